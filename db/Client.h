@@ -1,0 +1,85 @@
+// The database client: what the system needs of the database, whatever engine serves it.
+//
+// Statement texts are passed as the system writes them, in the embedded-SQL form
+// (":b0" placeholders, ":b0:b1" value-and-indicator pairs, "into :b0" in a select); each
+// backend turns them into its call-level form through Translate (db/Translate.h).
+//
+// Result convention of every call (SQLCODE):
+//   0      success
+//   1403   a select into found no row, or an update or delete processed none (rows matched,
+//          not rows changed)
+//   < 0    the Oracle error number of the failure, see db/ErrorMap.h
+// Nothing throws. Every connection runs one open transaction (autocommit off) that only
+// Commit and Rollback end; a failed statement undoes only itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+inline constexpr int kSqlOk = 0;
+inline constexpr int kSqlNotFound = 1403;
+
+// One host variable of a statement, in placeholder-number order (host i is ":bi").
+struct HostVar {
+  enum class Kind { kText, kInt };
+
+  static HostVar Text(std::string_view text, std::size_t bufferSize) {
+    return HostVar{Kind::kText, text, bufferSize, 0};
+  }
+  static HostVar Int(std::int32_t value) { return HostVar{Kind::kInt, {}, 0, value}; }
+
+  Kind kind;
+  // kText: the text without terminator; an empty text binds as NULL.
+  std::string_view text;
+  // kText: the declared size of the host's buffer, terminator included.
+  std::size_t bufferSize;
+  // kInt: the value; as an indicator, -1 binds the paired value as NULL.
+  std::int32_t value;
+};
+
+using HostVars = std::vector<HostVar>;
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+
+  // Runs an INSERT, UPDATE or DELETE with input hosts.
+  virtual int Execute(std::string_view statement, const HostVars& hosts) = 0;
+
+  // Runs a SELECT ... into :bN ... that yields one text; out receives it, cut to
+  // outBufferSize - 1 characters, and stays as it was when the select fails.
+  virtual int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
+                         std::size_t outBufferSize) = 0;
+
+  // Prepares and executes a text built at run time, without binds (the schema switch).
+  virtual int ExecuteImmediate(std::string_view statement) = 0;
+
+  virtual int Commit() = 0;
+  virtual int Rollback() = 0;
+};
+
+struct Login {
+  std::string user;
+  std::string password;
+  std::string service;  // net service name: the ODBC data source
+};
+
+// Makes connections of one backend.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Connects with login; on 0, connection holds the new connection.
+  virtual int Connect(const Login& login, std::unique_ptr<Connection>& connection) = 0;
+};
+
+// The backend the deployment chose with LADOMAT_DB: unset, ODBC; "sqlite:<path>", the
+// embedded SQLite file at path (where this build has SQLite). nullptr for any other value.
+std::unique_ptr<Backend> BackendFromEnvironment();
+
+}  // namespace db

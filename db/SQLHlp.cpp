@@ -1,0 +1,114 @@
+#include "db/SQLHlp.h"
+
+#include "support/Config.h"
+#include "support/Env.h"
+#include "support/Log.h"
+
+namespace db {
+namespace {
+
+constexpr int kReconnectAttempts = 5;
+constexpr int kReconnectWaitSeconds = 60;
+constexpr std::size_t kSysdateBufferSize = 20;
+
+const char kSysdateQuery[] = "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ";
+
+// Overwrites a secret before its memory is released.
+void Wipe(std::string& secret) {
+  volatile char* p = secret.data();
+  for (std::size_t i = 0; i < secret.size(); ++i) p[i] = 0;
+  secret.clear();
+}
+
+std::string Limited(std::string value, std::size_t limit) {
+  if (value.size() > limit) value.resize(limit);
+  return value;
+}
+
+}  // namespace
+
+Session::Session(std::unique_ptr<Backend> backend, std::string configPath,
+                 std::string cipherKey)
+    : backend_(std::move(backend)), configPath_(std::move(configPath)), cipherKey_(std::move(cipherKey)) {}
+
+Session::~Session() {
+  Wipe(cipherKey_);
+  Wipe(password_);
+}
+
+int Session::dbOpen() {
+  login_.clear();
+  password_.clear();
+  dbSystem_.clear();
+  net_.clear();
+  auto lookup = [this](std::string_view key) {
+    return support::ReadConfigValue("", key, 0, configPath_, cipherKey_).value;
+  };
+  login_ = Limited(lookup("LOGIN"), kLoginLimit);
+  std::string password = lookup("PASS");
+  password_ = Limited(password, kLoginLimit);
+  Wipe(password);
+  dbSystem_ = Limited(lookup("DB_SYSTEM"), kDbSystemLimit);
+  std::string net = lookup("NET8");
+  if (!net.empty() && net.size() <= kNetServiceLimit) net_ = net;
+  // The login is read once; the key is not needed any longer.
+  Wipe(cipherKey_);
+
+  int code = dbConnect(login_, password_, net_, kSchema);
+  if (code != 0) support::LogMessage("Datenbankverbindung fehlgeschlagen, Fehler: %d", code);
+  return code;
+}
+
+int Session::dbConnect(const std::string& login, const std::string& password,
+                       const std::string& net, std::string_view schema) {
+  // The runtime takes the login as one connect text "<login>/<password>@<net>" of at most
+  // 100 characters; a longer one cannot be passed and fails like a wrong login.
+  if (login.size() + 1 + password.size() + 1 + net.size() > kConnectTextLimit) {
+    return kConnectTextTooLong;
+  }
+  std::unique_ptr<Connection> connection;
+  int code = backend_->Connect(Login{login, password, net}, connection);
+  if (code != 0) return code;
+  // A connect replaces the connection held so far; its open transaction is lost with it.
+  connection_ = std::move(connection);
+  std::string schemaStatement = "ALTER SESSION SET CURRENT_SCHEMA=";
+  schemaStatement += schema;
+  return connection_->ExecuteImmediate(schemaStatement);
+}
+
+int Session::dbReconnect() {
+  for (long attempt = 1; attempt <= kReconnectAttempts; ++attempt) {
+    dbDisconnect();
+    support::LogMessage("%ld. Versuch zur Wiederherstellung der Datenbankverbindung!", attempt);
+    int code = dbConnect(login_, password_, net_, kSchema);
+    if (code == 0) {
+      support::WriteLog("Die Verbindung zur Datenbank wurde wiederhergestellt!");
+      return 1;
+    }
+    support::LogMessage("Fehler dbConnect(dbReconnect)! RC: %ld Versuch-Nr.: %ld",
+                        static_cast<long>(code), attempt);
+    support::Wait(kReconnectWaitSeconds);
+  }
+  return 0;
+}
+
+int Session::dbDisconnect() { return 0; }
+
+int Session::SQL_GetSysdate(std::string& text) {
+  std::string out;
+  int code = connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize)
+                         : -3114;
+  text = out;  // empty when the query failed
+  return code;
+}
+
+int Session::dbCommit() {
+  if (!connection_) return 0;
+  return connection_->Commit() == 0 ? 1 : 0;
+}
+
+void Session::Rollback() {
+  if (connection_) connection_->Rollback();
+}
+
+}  // namespace db

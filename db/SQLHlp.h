@@ -1,0 +1,76 @@
+// The database session of a run: one connection, opened from the login in the
+// configuration file, switched to the schema GZSYSTEM, reopened after a database failure.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "db/Client.h"
+
+namespace db {
+
+// What the import run needs of the session; the run is tested against other implementations.
+class SessionApi {
+ public:
+  virtual ~SessionApi() = default;
+  // Reads the login and connects; 0, or the nonzero code of the failing statement (logged).
+  virtual int dbOpen() = 0;
+  // Up to five connects with the held login, 60 s wait after each failure; 1 when connected.
+  virtual int dbReconnect() = 0;
+  // Closes nothing; the connection lives until the process ends. Always 0.
+  virtual int dbDisconnect() = 0;
+  // The server's date and time as "dd.mm.yyyy hh24:mi:ss" into text ("" when the query
+  // fails); returns the query's code.
+  virtual int SQL_GetSysdate(std::string& text) = 0;
+  // Commits the run's transaction: 1 on success, 0 when not.
+  virtual int dbCommit() = 0;
+  // Rolls the run's transaction back; the result is not examined.
+  virtual void Rollback() = 0;
+  // The open connection, or nullptr.
+  virtual Connection* connection() = 0;
+  // The value of "DB_SYSTEM" from the configuration.
+  virtual const std::string& DatabaseType() const = 0;
+};
+
+inline constexpr std::string_view kSchema = "GZSYSTEM";
+
+// Limits of the login values and of the connect text "<login>/<password>@<net>".
+inline constexpr std::size_t kLoginLimit = 199;
+inline constexpr std::size_t kDbSystemLimit = 40;
+inline constexpr std::size_t kNetServiceLimit = 40;
+inline constexpr std::size_t kConnectTextLimit = 100;
+
+// A connect text over kConnectTextLimit is refused without contacting the database, with the
+// code of an invalid login.
+inline constexpr int kConnectTextTooLong = -1017;
+
+class Session final : public SessionApi {
+ public:
+  // configPath: the configuration file (platform path); cipherKey: the key of its values.
+  Session(std::unique_ptr<Backend> backend, std::string configPath, std::string cipherKey);
+  ~Session() override;
+
+  int dbOpen() override;
+  int dbConnect(const std::string& login, const std::string& password, const std::string& net,
+                std::string_view schema);
+  int dbReconnect() override;
+  int dbDisconnect() override;
+  int SQL_GetSysdate(std::string& text) override;
+  int dbCommit() override;
+  void Rollback() override;
+  Connection* connection() override { return connection_.get(); }
+  const std::string& DatabaseType() const override { return dbSystem_; }
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  std::string configPath_;
+  std::string cipherKey_;
+  std::string login_;
+  std::string password_;
+  std::string dbSystem_;
+  std::string net_;
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace db

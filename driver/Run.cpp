@@ -1,0 +1,200 @@
+#include "driver/Run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "support/ConfigKey.h"
+#include "support/Env.h"
+#include "support/Log.h"
+#include "support/Text.h"
+#include "support/TextFile.h"
+
+namespace driver {
+namespace {
+
+const char kBannerAndUsage[] =
+    "\n"
+    "******************************************************\n"
+    "** Projekt     : GERAETEZENTRALE                    **\n"
+    "** Tool        : Daten-Import                       **\n"
+    "** Beschreibung: Einlesen der Schnittstellendateien **\n"
+    "**   in entsprechende Tabellen des Geraetezentrales **\n"
+    "**                                                  **\n"
+    "******************************************************\n"
+    "\n"
+    "Befehlsformat: \n"
+    "Ladomat_<DBSys>.exe  <Quelldatei>  <Dateityp>  [/D] \n"
+    "DBSys     : Datenbanksystem\n"
+    "Quelldatei: Verzeichnis (Pfad)  und Name der Quelldatei\n"
+    "Dateityp  : 20p  f. Datei MGSST20P\n"
+    "            35p  f. Datei MGSST35P\n"
+    "            41p  f. Datei MGSST41P\n"
+    "            Mnd  f. Datei MNDSTAMM\n"
+    "            SLD  f. Datei SALDO\n"
+    "            IDN  f. Datei IDStamm\n"
+    "            KST  f. Datei Kostenst\n"
+    "            BKL  f. Datei AswBkl\n"
+    "            ftg  f. Datei Feiertag\n"
+    "            mst  f. Datei MitarbeiterStatus\n"
+    "            mdt  f. Datei MitarbeiterDetail\n"
+    "            fcd  f. Datei Funktionscodes\n"
+    "/D        : DebugFlag, optional, Ausgabe von Meldungen im DOS-Fenster\n"
+    "\n"
+    "Parameterfehler";
+
+std::string Upper(std::string text) { return support::StrUpper(text); }
+
+// "dd.mm.yyyy hh24:mi:ss" to "YYYYMMDD"; empty when the text is too short to hold a date.
+std::string DatabaseDate(const std::string& sysdate) {
+  if (sysdate.size() < 10) return std::string();
+  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
+}
+
+const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntry>& importers,
+                                          const std::string& fileType) {
+  for (const import::ImporterEntry& entry : importers) {
+    if (entry.fileType == fileType) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+RunDeps DefaultRunDeps() {
+  RunDeps deps;
+  deps.importers.assign(std::begin(import::kImporters), std::end(import::kImporters));
+  deps.out = &std::cout;
+  deps.logPath = support::NativePath(support::kLogPath);
+  deps.oldLogPath = support::NativePath(support::kOldLogPath);
+  deps.keyFilePath = support::NativePath(support::kConfigKeyPath);
+  return deps;
+}
+
+std::string WorkName(const std::string& sourceName) {
+  std::string work = sourceName;
+  std::size_t dot = work.rfind('.');
+  if (dot != std::string::npos) work.resize(dot);
+  return work + ".wrk";
+}
+
+int Run(const std::vector<std::string>& args, RunDeps& deps) {
+  // 1. Arguments.
+  if (args.size() < 2) {
+    std::ostream& out = deps.out != nullptr ? *deps.out : std::cout;
+    out << kBannerAndUsage;
+    out.flush();
+    return kExitUsage;
+  }
+  // 2. Options: "/D" third of exactly three or fourth of four and more; "UPD" third.
+  bool updateMode = false;
+  bool debugMode = false;
+  if (args.size() == 3 && Upper(args[2]) == "/D") debugMode = true;
+  if (args.size() >= 4 && Upper(args[3]) == "/D") debugMode = true;
+  if (args.size() >= 3 && Upper(args[2]) == "UPD") updateMode = true;
+
+  // 3. Log.
+  support::SetLogPaths(deps.logPath, deps.oldLogPath);
+  support::SetDebugMode(debugMode);
+
+  // The key of the configuration values is a deployment setting; without it no login can
+  // be read, so the run ends before it tries to connect.
+  std::string cipherKey;
+  if (!support::LoadConfigKey(deps.keyFilePath, cipherKey)) {
+    support::WriteLog(support::FormatMessage(
+        "Kein Schluessel fuer die Konfigurationswerte: weder %s gesetzt noch %s lesbar.",
+        support::kConfigKeyVariable, deps.keyFilePath.c_str()));
+    return kExitFailed;
+  }
+
+  // 4. Database.
+  std::unique_ptr<db::SessionApi> session =
+      deps.makeSession ? deps.makeSession(cipherKey) : nullptr;
+  std::fill(cipherKey.begin(), cipherKey.end(), '\0');
+  if (!session) return kExitFailed;
+  if (session->dbOpen() != 0 && session->dbReconnect() == 0) return kExitFailed;
+
+  // 5. Database date.
+  std::string sysdate;
+  session->SQL_GetSysdate(sysdate);
+  const std::string databaseDate = DatabaseDate(sysdate);
+
+  // 6. and 7. Work name; the source file out of the way.
+  const std::string& sourceName = args[0];
+  const std::string workName = WorkName(sourceName);
+  std::remove(workName.c_str());
+  if (std::rename(sourceName.c_str(), workName.c_str()) != 0) {
+    support::WriteLog("Quelldatei auf Server nicht gefunden.");
+    return kExitUsage;
+  }
+
+  // 8. File type: the first three characters of the second argument, upper case.
+  const std::string fileType = Upper(args[1].substr(0, 3));
+
+  // 9. Attempts.
+  int status = kStatusOpenFailed;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    std::optional<support::TextFile> file;
+    file.emplace(workName);
+    if (!file->IsOpen()) {
+      support::WriteLog("Oeffnen der Datei fehlgeschlagen.");
+      status = kStatusOpenFailed;
+      file.reset();
+    } else {
+      const import::ImporterEntry* entry = FindImporter(deps.importers, fileType);
+      if (entry == nullptr) {
+        support::WriteLog(support::FormatMessage("unbekannter Dateityp %s!", fileType.c_str()));
+        return kExitUsage;
+      }
+      db::Connection* connection = session->connection();
+      if (connection == nullptr) {
+        status = import::kDatabaseError;
+      } else {
+        import::ImportContext context{*connection, updateMode, databaseDate,
+                                      session->DatabaseType()};
+        status = entry->importer(*file, context);
+      }
+    }
+    if (status == 0) {
+      support::WriteLog(support::FormatMessage(
+          "Die Schnittstellendatei vom Dateityp '%s' wurde importiert!", fileType.c_str()));
+      session->dbDisconnect();
+      break;
+    }
+    if (attempt == kAttempts) {
+      support::WriteLog(support::FormatMessage(
+          "Die Schnittstellendatei vom Dateityp '%s' konnte nicht importiert werden!",
+          fileType.c_str()));
+      session->dbDisconnect();
+      break;
+    }
+    if (status == import::kDatabaseError && session->dbReconnect() == 0) {
+      support::WriteLog(support::FormatMessage(
+          "Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
+          "DB-Verbindungproblemen nicht importiert werden.",
+          fileType.c_str()));
+      session->dbDisconnect();
+      break;
+    }
+    file.reset();
+    support::Wait(kAttemptWaitSeconds);
+  }
+
+  // 10. End of the transaction. A commit that fails leaves nothing imported: it must not
+  // end as a success.
+  if (status == 0) {
+    if (session->dbCommit() == 0) {
+      support::WriteLog(support::FormatMessage(
+          "Fehler beim COMMIT: die Schnittstellendatei vom Dateityp '%s' wurde nicht "
+          "uebernommen!",
+          fileType.c_str()));
+      return kExitFailed;
+    }
+    return kExitSuccess;
+  }
+  session->Rollback();
+  return kExitFailed;
+}
+
+}  // namespace driver

@@ -1,0 +1,50 @@
+// The import run: command line, work file, the attempts over the importer of the file type,
+// the end of the transaction and the exit code.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "db/SQLHlp.h"
+#include "import/Importers.h"
+
+namespace driver {
+
+// Exit codes the job tests.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitUsage = 90;     // too few arguments, source not renamed, unknown type
+inline constexpr int kExitFailed = 99;    // no database, failed import, failed commit, no key
+
+// Status of an attempt beside the importers' 0, 2 and 4.
+inline constexpr int kStatusOpenFailed = 1;
+inline constexpr int kAttempts = 5;
+inline constexpr int kAttemptWaitSeconds = 10;
+
+// What the run is given from outside; tests replace the parts.
+struct RunDeps {
+  // Opens the session with the configuration key; nullptr when the deployment's database
+  // setting is unusable (the factory logs why).
+  std::function<std::unique_ptr<db::SessionApi>(const std::string& cipherKey)> makeSession;
+  // File type (upper case) to importer, compared in this order.
+  std::vector<import::ImporterEntry> importers;
+  // Where the usage text goes.
+  std::ostream* out = nullptr;
+  // Log paths and key file (platform paths); the fixed paths of the system by default.
+  std::string logPath;
+  std::string oldLogPath;
+  std::string keyFilePath;
+};
+
+// The defaults: the fixed paths, standard output, every importer, no session factory.
+RunDeps DefaultRunDeps();
+
+// The work name: the source name cut at its last "." (directories included) plus ".wrk".
+std::string WorkName(const std::string& sourceName);
+
+// Runs the program with its arguments (without the program name); returns the exit code.
+int Run(const std::vector<std::string>& args, RunDeps& deps);
+
+}  // namespace driver

@@ -1,0 +1,91 @@
+// The mark-and-sweep import that every file type follows: mark every row of the type's
+// table, write each record of the file (update, or insert when no row was found), delete the
+// rows still marked, log the counts.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "db/Client.h"
+#include "import/Record.h"
+#include "support/TextFile.h"
+
+namespace import {
+
+// Status of an importer.
+inline constexpr int kImported = 0;
+inline constexpr int kDatabaseError = 2;
+inline constexpr int kWrongLength = 4;
+
+// What the run hands an importer.
+struct ImportContext {
+  db::Connection& db;
+  bool updateMode = false;
+  std::string databaseDate;  // the server's date as YYYYMMDD, or empty
+  std::string databaseType;  // the configuration's DB_SYSTEM
+};
+
+// An importer: takes the work file, open at its start, and returns its status.
+using Importer = int (*)(support::TextFile& file, const ImportContext& context);
+
+// What update mode does to a type.
+enum class UpdateModeEffect {
+  kNone,                // marks and sweeps in every run
+  kNoMarkNoSweep,       // update mode neither marks nor sweeps
+  kNoMark,              // update mode does not mark; the sweep runs
+};
+
+// How the write message of a type is filled.
+enum class WriteMessageArgs {
+  kCodeAndLine,  // the code and the line as read
+  kCode,         // the code alone
+};
+
+struct FileType;
+
+// The state of one import, handed to the hooks of a type.
+struct Cycle {
+  const FileType& type;
+  const ImportContext& context;
+  long read = 0;     // lines that were not a bare line break
+  long written = 0;  // records whose write returned 0
+  long extra = 0;    // a count of the type's own, where its hooks keep one
+};
+
+// One file type: its record lengths, layout, statement operations and messages, and hooks
+// where the type has rules of its own. A hook left empty takes the cycle's own step.
+struct FileType {
+  std::string_view name;                 // as logged: "20P"
+  std::array<std::size_t, 2> lengths;    // accepted record lengths; the second 0 if one only
+  std::size_t readLimit;                 // most characters one read takes
+  const Layout& layout;
+
+  int (*mark)(db::Connection&);                    // nullptr: the type does not mark
+  int (*write)(db::Connection&, const Record&);
+  int (*sweep)(db::Connection&);                   // nullptr: the type does not sweep
+  UpdateModeEffect updateMode;
+
+  std::string_view markMessage;     // "%ld": the code
+  std::string_view writeMessage;    // filled as writeArgs says
+  WriteMessageArgs writeArgs;
+  std::string_view sweepMessage;    // "%ld": the code
+  std::string_view closingMessage;  // "%ld von %ld ...": written and read count
+
+  // Changes a record after it was cut and before it is written.
+  void (*prepare)(Record&, const ImportContext&) = nullptr;
+  // Handles a record in place of the cycle's write; returns 0 to go on with the next line,
+  // or the status with which the import stops.
+  int (*handleRecord)(Cycle&, const Record&, std::string_view line) = nullptr;
+  // Logs what the type reports after the closing message.
+  void (*afterClosing)(const Cycle&) = nullptr;
+};
+
+// Reads the file and imports it as type says; returns the importer status.
+int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context);
+
+// The cycle's write step: writes the record with the type's write; logs the write message
+// and returns kDatabaseError when that fails, else counts the record and returns 0.
+int WriteRecord(Cycle& cycle, const Record& record, std::string_view line);
+
+}  // namespace import

@@ -1,0 +1,18 @@
+// Where a deployment keeps the key of the configuration values.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace support {
+
+// Key file beside the configuration file; readable by the job's account only.
+inline constexpr std::string_view kConfigKeyPath = "..\\..\\Files\\ladomat.key";
+inline constexpr const char* kConfigKeyVariable = "LADOMAT_KEY";
+
+// Finds the key: the environment variable LADOMAT_KEY when it is set (and not empty),
+// otherwise the first line of the key file at keyFilePath, its line break (LF or CR LF) not
+// part of the key. Returns false when neither gives a non-empty key.
+bool LoadConfigKey(const std::string& keyFilePath, std::string& key);
+
+}  // namespace support

@@ -1,0 +1,49 @@
+// The one seam between the system and the clock and waits of the machine.
+//
+// The run waits 10 seconds between attempts and the database session 60 seconds after a
+// failed reconnect; the log stamps every line with the local time. All of it goes through
+// the current Env, which tests replace to run without real time.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+class Env {
+ public:
+  virtual ~Env() = default;
+  // Current wall-clock time.
+  virtual std::time_t Now() = 0;
+  // Blocks for the given number of seconds (already scaled).
+  virtual void SleepSeconds(double seconds) = 0;
+};
+
+// The process's Env; the real clock and sleeps unless a test installed another.
+Env& CurrentEnv();
+
+// Installs env for the lifetime of the guard and restores the previous one afterwards.
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(Env& env);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  Env* previous_;
+};
+
+// Waits the given number of seconds, multiplied by LADOMAT_WAIT_SCALE (a decimal factor,
+// default 1; 0 means no wait). A value that is not a non-negative number counts as 1.
+void Wait(int seconds);
+
+// Value of an environment variable, or nullopt-like empty result with found=false.
+bool GetEnvVar(const char* name, std::string& value);
+
+// Turns one of the system's fixed relative paths, written with backslashes, into a path of
+// this platform (the separators of the platform in place of the backslashes).
+std::string NativePath(std::string_view backslashPath);
+
+}  // namespace support

@@ -1,0 +1,42 @@
+// The run log: one time-stamped line per message, rotated by size into one old-log file.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+// Operators' tools read the log by these limits; keep them as they are.
+inline constexpr std::uint64_t kLogSizeLimit = 10485760;  // 0xA00000: rotate above this
+inline constexpr std::size_t kLogLineLimit = 503;           // time stamp, blank and message
+
+// The fixed log paths, relative to the working directory.
+inline constexpr std::string_view kLogPath = "..\\..\\Quarvelin_php\\log\\ladomat.log";
+inline constexpr std::string_view kOldLogPath = "..\\..\\Quarvelin_php\\log\\ladomat.old";
+
+// Fixes the two paths (platform paths) that WriteLog uses.
+void SetLogPaths(std::string logPath, std::string oldLogPath);
+
+// Debug mode sends every message to the console instead of the log file.
+void SetDebugMode(bool on);
+bool DebugMode();
+
+// Console of debug mode; standard output unless a test installs another stream.
+void SetConsole(std::ostream* console);
+
+// Records one message: in debug mode on the console followed by a line break; otherwise
+// appended to the log file as "<local time> <message>" with the platform's line break,
+// the file opened and closed for this one message. A line that would pass kLogLineLimit is
+// cut there. Never reports a failure: a log file that cannot be opened drops the message.
+void WriteLog(std::string_view message);
+
+// Formats into the message buffer's limit and logs the result.
+void LogMessage(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+}  // namespace support

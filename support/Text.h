@@ -1,0 +1,54 @@
+// Small text helpers shared by the run, the configuration reader and the importers.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace support {
+
+// Removes trailing blanks (32) and horizontal tabs (9) in place and returns the text.
+// Every other character, LF and CR included, ends the trimming.
+std::string& TrimRight(std::string& text);
+
+// Converts the ASCII letters a-z to A-Z in place, leaving every other byte alone (no locale).
+std::string& StrUpper(std::string& text);
+
+// Every message is formatted into one buffer of this size before it is logged, so a message
+// holds at most kMessageBufferSize - 1 characters; longer results are cut there.
+inline constexpr std::size_t kMessageBufferSize = 512;
+
+// printf-style formatting into the message buffer's limit.
+std::string FormatMessage(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// The same with a va_list.
+std::string VFormatMessage(const char* format, std::va_list args);
+
+// One argument of a message template held in a table: a number for "%d" and "%ld", a text
+// for "%s".
+struct MessageArg {
+  MessageArg(long n) : number(n) {}  // NOLINT: implicit on purpose
+  MessageArg(int n) : number(n) {}   // NOLINT
+  MessageArg(std::string_view t) : isText(true), text(t) {}  // NOLINT
+  bool isText = false;
+  long number = 0;
+  std::string_view text;
+};
+
+// Fills a printf-style template that is data rather than a literal: "%d", "%ld" and "%s"
+// take the arguments in order (a conversion of the wrong kind or without argument stays as
+// it is), "%%" is a percent sign. Cut to the message buffer's limit like FormatMessage.
+std::string FormatTemplate(std::string_view format, std::initializer_list<MessageArg> args);
+
+// Converts a decimal text as C's atoi/strtol does: leading white space, one optional sign,
+// digits up to the first other character; a text without digits there gives 0. Saturates at
+// the limits of a signed 32-bit integer.
+long ParseDecimal(std::string_view text);
+
+}  // namespace support

@@ -1,0 +1,41 @@
+// Files opened for reading as the system's text files are read: a CR LF pair is one line
+// break (LF) on every platform, as the text mode of the original platform reads them.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace support {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f != nullptr) std::fclose(f);
+  }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
+
+class TextFile {
+ public:
+  // Opens path for reading; IsOpen() tells whether that worked.
+  explicit TextFile(const std::string& path);
+
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // Reads the next line as fgets does with a buffer of limit + 1 bytes: characters up to and
+  // including the next line break, but never more than limit characters. A CR directly
+  // before an LF is dropped and the pair counts as one character. Returns false at the end
+  // of the file when nothing was read.
+  bool ReadLine(std::size_t limit, std::string& line);
+
+  // Back to the start of the file.
+  void Rewind();
+
+ private:
+  int Get();
+
+  UniqueFile file_;
+};
+
+}  // namespace support

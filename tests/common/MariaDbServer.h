@@ -1,0 +1,89 @@
+// A private MariaDB server for the tests of one process, reached through ODBC like Oracle in
+// production.
+//
+// SharedMariaDb() starts it on first use and it stops when the process ends; a test process
+// that dies takes the server with it (the server gets SIGKILL when its parent goes). The
+// server lives in a temporary directory: its data, a unix socket (no network), its log and
+// the ODBC configuration. While it runs, ODBCSYSINI and ODBCINI of this process point into
+// that directory, so the ODBC backend and every program that the tests start find the data
+// source dsn().
+//
+// The database GZSYSTEM holds the tables of schema/mariadb.sql and the Oracle functions of
+// schema/mariadb-functions.sql. Sessions run in sql_mode ORACLE,STRICT_ALL_TABLES with
+// lower_case_table_names=1, latin1 server character set.
+//
+// In a test: LADOMAT_REQUIRE_MARIADB(); skips the test on a machine without MariaDB and
+// fails it when MariaDB is there but the server did not come up.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+#include "db/Client.h"
+#include "tests/common/Testing.h"
+
+namespace testing_support {
+
+class MariaDbServer {
+ public:
+  MariaDbServer();
+  ~MariaDbServer();  // stops the server and removes its directory
+  MariaDbServer(const MariaDbServer&) = delete;
+  MariaDbServer& operator=(const MariaDbServer&) = delete;
+
+  // False when this machine lacks the server, its client or the ODBC driver.
+  bool installed() const { return installed_; }
+  // True when the server runs with the schema loaded.
+  bool ready() const { return ready_; }
+  // Why the server is not ready.
+  const std::string& error() const { return error_; }
+
+  // The login of the program: user, password (with characters that a connection string
+  // must brace) and the data source as net service name.
+  db::Login login() const { return db::Login{user_, password_, dsn_}; }
+  const std::string& dsn() const { return dsn_; }
+  const std::string& user() const { return user_; }
+  const std::string& password() const { return password_; }
+  const std::string& odbcSysIni() const { return odbcSysIni_; }  // value of ODBCSYSINI
+  const std::string& odbcIni() const { return odbcIni_; }        // value of ODBCINI
+  const std::string& socket() const { return socket_; }
+
+  // Runs SQL as root in the database GZSYSTEM through the mariadb client; output receives
+  // its result rows, tab-separated, without headers (or the client's error text).
+  bool RunSql(const std::string& sql, std::string* output = nullptr) const;
+  // The first value of the first row of a query, "" when there is none or it fails.
+  std::string QueryValue(const std::string& sql) const;
+  // Deletes every row of every table of GZSYSTEM. No connection may hold locks on them.
+  bool ResetTables() const;
+  // Ends the connection with the given id (the server's CONNECTION_ID()), as a DBA would.
+  bool KillConnection(const std::string& id) const;
+
+ private:
+  bool Start();
+  void Stop();
+
+  TempDir dir_;
+  bool installed_ = false;
+  bool ready_ = false;
+  std::string error_;
+  pid_t pid_ = -1;
+  std::string client_;
+  std::string socket_;
+  std::string dsn_ = "LadomatTest";
+  std::string user_ = "ladomat";
+  std::string password_ = "Gz;Pw{1}=x";
+  std::string odbcSysIni_;
+  std::string odbcIni_;
+};
+
+// The server of this test process, started on first call.
+MariaDbServer& SharedMariaDb();
+
+}  // namespace testing_support
+
+#define LADOMAT_REQUIRE_MARIADB()                                                   \
+  do {                                                                              \
+    const ::testing_support::MariaDbServer& mariadb_ = ::testing_support::SharedMariaDb(); \
+    if (!mariadb_.installed()) GTEST_SKIP() << mariadb_.error();                    \
+    ASSERT_TRUE(mariadb_.ready()) << mariadb_.error();                              \
+  } while (0)

@@ -1,0 +1,101 @@
+#include "tests/common/Testing.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "support/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device rd;
+  for (;;) {
+    fs::path candidate = fs::temp_directory_path() /
+                         ("ladomat-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(path, ec);
+}
+
+ScopedEnvVar::ScopedEnvVar(const char* name, const char* value) : name_(name) {
+  const char* old = std::getenv(name);
+  had_ = old != nullptr;
+  if (had_) old_ = old;
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+ScopedEnvVar::~ScopedEnvVar() {
+  if (had_) {
+    setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+FakeEnv::FakeEnv() : now(1765700000), scope_(*this) {}
+
+LogCapture::LogCapture() : log_(dir_ / "ladomat.log"), old_(dir_ / "ladomat.old") {
+  support::SetLogPaths(log_, old_);
+  support::SetDebugMode(false);
+}
+
+LogCapture::~LogCapture() {
+  support::SetDebugMode(false);
+  support::SetConsole(nullptr);
+  support::SetLogPaths(support::NativePath(support::kLogPath),
+                       support::NativePath(support::kOldLogPath));
+}
+
+std::string LogCapture::Text() const { return ReadFile(log_); }
+
+std::vector<std::string> LogCapture::Messages() const {
+  std::vector<std::string> messages;
+  std::istringstream in(Text());
+  std::string line;
+  while (std::getline(in, line)) {
+    // "YYYY-MM-DD HH:MM:SS " is 20 characters; a continuation line has no stamp.
+    bool stamped = line.size() >= 20 && line[4] == '-' && line[10] == ' ' && line[19] == ' ';
+    messages.push_back(stamped ? line.substr(20) : line);
+  }
+  return messages;
+}
+
+std::string SourceDir() { return LADOMAT_SOURCE_DIR; }
+std::string BinaryDir() { return LADOMAT_BINARY_DIR; }
+
+}  // namespace testing_support

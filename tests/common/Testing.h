@@ -1,0 +1,80 @@
+// Shared test fixtures: temporary directories, files, environment variables, a fake clock.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/Env.h"
+
+namespace testing_support {
+
+// A fresh directory below the system's temp directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+bool FileExists(const std::string& path);
+
+// Sets (or, with unset, removes) an environment variable for the lifetime of the guard.
+class ScopedEnvVar {
+ public:
+  ScopedEnvVar(const char* name, const char* value);  // value nullptr: unset
+  ~ScopedEnvVar();
+  ScopedEnvVar(const ScopedEnvVar&) = delete;
+  ScopedEnvVar& operator=(const ScopedEnvVar&) = delete;
+
+ private:
+  std::string name_;
+  bool had_;
+  std::string old_;
+};
+
+// A clock that stands still and sleeps that only get recorded; installed while it lives.
+class FakeEnv : public support::Env {
+ public:
+  FakeEnv();
+  std::time_t Now() override { return now; }
+  void SleepSeconds(double seconds) override { sleeps.push_back(seconds); }
+
+  std::time_t now;
+  std::vector<double> sleeps;
+
+ private:
+  support::ScopedEnv scope_;
+};
+
+// Points the run log at a file in a temp directory and restores console and mode after.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  std::string Text() const;                 // the log file's content, "" if none
+  std::vector<std::string> Messages() const;  // the log lines without their time stamps
+  const std::string& logPath() const { return log_; }
+  const std::string& oldLogPath() const { return old_; }
+
+ private:
+  TempDir dir_;
+  std::string log_;
+  std::string old_;
+};
+
+// Where the program and the project's files are.
+std::string SourceDir();
+std::string BinaryDir();
+
+}  // namespace testing_support
