@@ -65,6 +65,10 @@ int RunImportCycle(const FileType& type, support::TextFile& file, const ImportCo
                                               : WriteRecord(cycle, record, line);
     if (status != 0) return status;
   }
+  if (file.Failed()) {
+    support::WriteLog("Fehler beim Lesen der Schnittstellendatei.");
+    return kReadFailed;
+  }
 
   if (type.sweep != nullptr && !sweepSkipped) {
     int code = type.sweep(context.db);

@@ -17,6 +17,10 @@ namespace import {
 inline constexpr int kImported = 0;
 inline constexpr int kDatabaseError = 2;
 inline constexpr int kWrongLength = 4;
+// The file could not be read to its end; like a file that cannot be opened, the run tries
+// again. Without it a read error would pass for the end of the file, and the sweep would
+// delete the rows of every record not yet read.
+inline constexpr int kReadFailed = 1;
 
 // What the run hands an importer.
 struct ImportContext {

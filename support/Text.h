@@ -36,6 +36,7 @@ struct MessageArg {
   MessageArg(long n) : number(n) {}  // NOLINT: implicit on purpose
   MessageArg(int n) : number(n) {}   // NOLINT
   MessageArg(std::string_view t) : isText(true), text(t) {}  // NOLINT
+  MessageArg(const char* t) : isText(true), text(t) {}       // NOLINT
   bool isText = false;
   long number = 0;
   std::string_view text;

@@ -1,8 +1,14 @@
 #include "support/TextFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace support {
 
-TextFile::TextFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+TextFile::TextFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) file_.reset(std::fopen(path.c_str(), "rb"));
+}
 
 int TextFile::Get() {
   int c = std::getc(file_.get());
@@ -29,5 +35,7 @@ bool TextFile::ReadLine(std::size_t limit, std::string& line) {
 void TextFile::Rewind() {
   if (file_) std::rewind(file_.get());
 }
+
+bool TextFile::Failed() const { return !file_ || std::ferror(file_.get()) != 0; }
 
 }  // namespace support

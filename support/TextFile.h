@@ -18,7 +18,7 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 class TextFile {
  public:
-  // Opens path for reading; IsOpen() tells whether that worked.
+  // Opens path for reading; IsOpen() tells whether that worked (a directory does not open).
   explicit TextFile(const std::string& path);
 
   bool IsOpen() const { return file_ != nullptr; }
@@ -31,6 +31,10 @@ class TextFile {
 
   // Back to the start of the file.
   void Rewind();
+
+  // Whether a read failed; ReadLine then returned false as at the end of the file, and the
+  // caller must not take what it read for the whole file.
+  bool Failed() const;
 
  private:
   int Get();

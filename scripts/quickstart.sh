@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the program, lays out a working tree in work/ as an installation has it, creates
+# an embedded database with the stand-in schema and imports the sample files into it.
+#
+#   work/Files/Quarvelin.Ini          configuration file, values encrypted
+#   work/Files/ladomat.key            key of the configuration values (mode 600)
+#   work/Quarvelin_php/log/           ladomat.log and ladomat.old
+#   work/Ladomat/bin/                 working directory of the program
+#   work/gzsystem.db                  the embedded database (LADOMAT_DB=sqlite:...)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+work=${WORK_DIR:-$root/work}
+
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target Ladomat_Oracle ladomat_crypt
+
+mkdir -p "$work/Files" "$work/Quarvelin_php/log" "$work/Ladomat/bin"
+key_file="$work/Files/ladomat.key"
+if [ ! -s "$key_file" ]; then
+  # A key of seven upper-case letters, made for this working tree only.
+  (umask 077 && LC_ALL=C tr -dc 'A-Z' </dev/urandom | head -c 7 >"$key_file" && echo >>"$key_file")
+fi
+chmod 600 "$key_file"
+env -u LADOMAT_KEY "$build/ladomat_crypt" --key-file "$key_file" config "$work/Files/Quarvelin.Ini" \
+  LOGIN=gzimport PASS=demo DB_SYSTEM=ORACLE NET8=GZDEMO
+
+db="$work/gzsystem.db"
+rm -f "$db"
+sqlite3 "$db" <"$root/schema/sqlite.sql"
+sqlite3 "$db" "insert into GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values ('TERM01','01','00000');"
+
+cd "$work/Ladomat/bin"
+status=0
+for type in 20p 35p 41p mnd; do
+  cp "$root/samples/sample.$type" "in.$type"
+  if LADOMAT_DB="sqlite:$db" LADOMAT_KEY= "$build/Ladomat_Oracle" "in.$type" "$type"; then
+    echo "$type: exit 0"
+  else
+    rc=$?; status=1; echo "$type: exit $rc"
+  fi
+done
+echo "--- $work/Quarvelin_php/log/ladomat.log"
+tail -n 12 "$work/Quarvelin_php/log/ladomat.log"
+echo "--- rows"
+for table in MGSST20P MGSST35P GZS401ZLS MGSST41P GZS112GZD; do
+  echo "$table: $(sqlite3 "$db" "select count(*) from $table")"
+done
+exit $status

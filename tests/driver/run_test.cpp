@@ -1,0 +1,349 @@
+// The import run against a scripted session and scripted importers.
+#include <deque>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "driver/Run.h"
+#include "support/Log.h"
+#include "tests/common/Testing.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+// Every statement succeeds; the importers here never reach the database.
+class NullConnection : public db::Connection {
+ public:
+  int Execute(std::string_view, const db::HostVars&) override { return 0; }
+  int SelectInto(std::string_view, const db::HostVars&, std::string&, std::size_t) override {
+    return 0;
+  }
+  int ExecuteImmediate(std::string_view) override { return 0; }
+  int Commit() override { return 0; }
+  int Rollback() override { return 0; }
+};
+
+// What the scripted session and importers did, in order.
+std::vector<std::string> g_events;
+std::deque<int> g_importStatuses;  // one per importer call; 0 when used up
+bool g_lastUpdateMode = false;
+std::string g_lastDatabaseDate;
+std::string g_workFile;
+
+int ScriptedImporter(support::TextFile& file, const import::ImportContext& context) {
+  std::string line;
+  file.ReadLine(100, line);
+  g_events.push_back("import:" + line);
+  g_lastUpdateMode = context.updateMode;
+  g_lastDatabaseDate = context.databaseDate;
+  int status = 0;
+  if (!g_importStatuses.empty()) {
+    status = g_importStatuses.front();
+    g_importStatuses.pop_front();
+  }
+  return status;
+}
+
+class ScriptedSession : public db::SessionApi {
+ public:
+  int openResult = 0;
+  std::deque<int> reconnectResults;  // 1 when used up
+  int commitResult = 1;
+  std::string sysdate = "14.12.2026 03:04:05";
+  std::string dbType = "ORACLE";
+
+  int dbOpen() override {
+    g_events.push_back("dbOpen");
+    return openResult;
+  }
+  int dbReconnect() override {
+    g_events.push_back("dbReconnect");
+    int result = 1;
+    if (!reconnectResults.empty()) {
+      result = reconnectResults.front();
+      reconnectResults.pop_front();
+    }
+    return result;
+  }
+  int dbDisconnect() override {
+    g_events.push_back("dbDisconnect");
+    return 0;
+  }
+  int SQL_GetSysdate(std::string& text) override {
+    text = sysdate;
+    return sysdate.empty() ? -3114 : 0;
+  }
+  int dbCommit() override {
+    g_events.push_back("commit");
+    return commitResult;
+  }
+  void Rollback() override { g_events.push_back("rollback"); }
+  db::Connection* connection() override { return &connection_; }
+  const std::string& DatabaseType() const override { return dbType; }
+
+ private:
+  NullConnection connection_;
+};
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_events.clear();
+    g_importStatuses.clear();
+    source = dir / "in.20p";
+    WriteFile(source, "record\n");
+    deps.importers = {{"20P", ScriptedImporter}, {"MND", ScriptedImporter}};
+    deps.out = &out;
+    deps.logPath = log.logPath();
+    deps.oldLogPath = log.oldLogPath();
+    deps.keyFilePath = dir / "ladomat.key";
+    deps.makeSession = [this](const std::string& key) -> std::unique_ptr<db::SessionApi> {
+      g_events.push_back("session:" + key);
+      return std::move(session);
+    };
+    session = std::make_unique<ScriptedSession>();
+    scripted = session.get();
+  }
+
+  int RunWith(std::vector<std::string> args) { return driver::Run(args, deps); }
+
+  testing_support::FakeEnv env;
+  testing_support::LogCapture log;
+  testing_support::TempDir dir;
+  testing_support::ScopedEnvVar keyVar{"LADOMAT_KEY", "QWERTYU"};
+  testing_support::ScopedEnvVar scale{"LADOMAT_WAIT_SCALE", nullptr};
+  std::ostringstream out;
+  std::string source;
+  driver::RunDeps deps;
+  std::unique_ptr<ScriptedSession> session;
+  ScriptedSession* scripted = nullptr;
+};
+
+TEST_F(RunTest, TooFewArgumentsPrintUsageAndTouchNothing) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{source}}) {
+    out.str("");
+    EXPECT_EQ(RunWith(args), 90);
+    EXPECT_THAT(out.str(), HasSubstr("** Projekt     : GERAETEZENTRALE                    **\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\nBefehlsformat: \nLadomat_<DBSys>.exe  <Quelldatei>  "));
+    EXPECT_THAT(out.str(), ::testing::EndsWith("Fenster\n\nParameterfehler"));
+  }
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_TRUE(FileExists(source));
+  EXPECT_FALSE(FileExists(log.logPath()));
+}
+
+TEST_F(RunTest, SuccessCommitsAndLeavesTheWorkFile) {
+  EXPECT_EQ(RunWith({source, "20p"}), 0);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
+                                    "dbDisconnect", "commit"));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+  EXPECT_FALSE(FileExists(source));
+  EXPECT_EQ(ReadFile(dir / "in.wrk"), "record\n");
+  EXPECT_EQ(g_lastDatabaseDate, "20261214");
+  EXPECT_TRUE(env.sleeps.empty());
+}
+
+TEST_F(RunTest, OptionsFollowTheirPositions) {
+  struct Case {
+    std::vector<std::string> options;
+    bool update;
+    bool debug;
+  };
+  const Case cases[] = {
+      {{"upd"}, true, false},         {{"/d"}, false, true},
+      {{"UPD", "/D"}, true, true},    {{"/D", "UPD"}, false, false},
+      {{"x", "/d", "y"}, false, true}, {{"Upd", "x"}, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    WriteFile(source, "record\n");
+    session = std::make_unique<ScriptedSession>();
+    std::ostringstream console;
+    support::SetConsole(&console);
+    std::vector<std::string> args{source, "20P"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(RunWith(args), 0);
+    EXPECT_EQ(g_lastUpdateMode, c.update);
+    EXPECT_EQ(support::DebugMode(), c.debug);
+    EXPECT_EQ(console.str().empty(), !c.debug);
+    support::SetDebugMode(false);
+  }
+}
+
+TEST_F(RunTest, DebugModePrintsInsteadOfLogging) {
+  std::ostringstream console;
+  support::SetConsole(&console);
+  EXPECT_EQ(RunWith({source, "20P", "/D"}), 0);
+  EXPECT_EQ(console.str(), "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!\n");
+  EXPECT_FALSE(FileExists(log.logPath()));
+}
+
+TEST_F(RunTest, FileTypeIsTheFirstThreeCharactersInUpperCase) {
+  EXPECT_EQ(RunWith({source, "20px"}), 0);
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+}
+
+TEST_F(RunTest, UnknownTypeIsFoundAfterTheRename) {
+  EXPECT_EQ(RunWith({source, "2"}), 90);
+  EXPECT_THAT(log.Messages(), ElementsAre("unbekannter Dateityp 2!"));
+  EXPECT_FALSE(FileExists(source));
+  EXPECT_TRUE(FileExists(dir / "in.wrk"));
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen"));  // no commit, no rollback
+}
+
+TEST_F(RunTest, MissingSourceEndsWith90AfterDeletingTheOldWorkFile) {
+  std::string missing = dir / "gone.20p";
+  WriteFile(dir / "gone.wrk", "old work file\n");
+  EXPECT_EQ(RunWith({missing, "20P"}), 90);
+  EXPECT_THAT(log.Messages(), ElementsAre("Quelldatei auf Server nicht gefunden."));
+  EXPECT_FALSE(FileExists(dir / "gone.wrk"));
+}
+
+TEST_F(RunTest, AnOldWorkFileIsReplaced) {
+  WriteFile(dir / "in.wrk", "old\n");
+  EXPECT_EQ(RunWith({source, "20P"}), 0);
+  EXPECT_EQ(ReadFile(dir / "in.wrk"), "record\n");
+}
+
+TEST_F(RunTest, NoDatabaseLeavesTheSourceAlone) {
+  scripted->openResult = -12154;
+  scripted->reconnectResults = {0};
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "dbReconnect"));
+  EXPECT_TRUE(FileExists(source));
+}
+
+TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
+  scripted->openResult = -3113;
+  scripted->reconnectResults = {1};
+  EXPECT_EQ(RunWith({source, "20P"}), 0);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "dbReconnect",
+                                    "import:record\n", "dbDisconnect", "commit"));
+}
+
+TEST_F(RunTest, FiveFailedAttemptsRollBack) {
+  g_importStatuses = {4, 4, 4, 4, 4};
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(g_events,
+              ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "import:record\n",
+                          "import:record\n", "import:record\n", "import:record\n",
+                          "dbDisconnect", "rollback"));
+  EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert "
+                          "werden!"));
+  EXPECT_TRUE(FileExists(dir / "in.wrk"));
+}
+
+TEST_F(RunTest, DatabaseErrorReconnectsAndTheNextAttemptSucceeds) {
+  g_importStatuses = {2, 2, 0};
+  EXPECT_EQ(RunWith({source, "20P"}), 0);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
+                                    "dbReconnect", "import:record\n", "dbReconnect",
+                                    "import:record\n", "dbDisconnect", "commit"));
+  EXPECT_THAT(env.sleeps, ElementsAre(10, 10));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+}
+
+TEST_F(RunTest, FailedReconnectEndsTheRun) {
+  g_importStatuses = {2};
+  scripted->reconnectResults = {0};
+  EXPECT_EQ(RunWith({source, "MND"}), 99);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
+                                    "dbReconnect", "dbDisconnect", "rollback"));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Die Schnittstellendatei vom Dateityp 'MND' konnte auf Grund von "
+                          "DB-Verbindungproblemen nicht importiert werden."));
+  EXPECT_TRUE(env.sleeps.empty());
+}
+
+TEST_F(RunTest, DatabaseErrorInTheLastAttemptDoesNotReconnect) {
+  g_importStatuses = {4, 4, 4, 4, 2};
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "dbReconnect"), 0);
+  EXPECT_EQ(g_events.back(), "rollback");
+}
+
+TEST_F(RunTest, WorkFileThatCannotBeOpenedFailsTheAttempt) {
+  // The first attempt fails and takes the work file away; the others cannot open it.
+  deps.importers = {{"20P", [](support::TextFile&, const import::ImportContext&) {
+                       std::remove(g_workFile.c_str());
+                       return 4;
+                     }}};
+  g_workFile = dir / "in.wrk";
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  std::vector<std::string> messages = log.Messages();
+  ASSERT_EQ(messages.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(messages[i], "Oeffnen der Datei fehlgeschlagen.");
+  EXPECT_EQ(messages[4],
+            "Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert werden!");
+  EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
+  EXPECT_EQ(g_events.back(), "rollback");
+}
+
+TEST_F(RunTest, ADirectoryDoesNotOpenAsWorkFile) {
+  std::filesystem::remove(source);
+  std::filesystem::create_directory(source);
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_EQ(log.Messages()[0], "Oeffnen der Datei fehlgeschlagen.");
+}
+
+TEST_F(RunTest, FailedCommitIsNoSuccess) {
+  scripted->commitResult = 0;
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(log.Messages().back(), HasSubstr("Fehler beim COMMIT"));
+}
+
+TEST_F(RunTest, EmptyDatabaseDateWhenTheQueryFails) {
+  scripted->sysdate.clear();
+  EXPECT_EQ(RunWith({source, "20P"}), 0);
+  EXPECT_EQ(g_lastDatabaseDate, "");
+}
+
+TEST_F(RunTest, WaitsFollowTheScaleSetting) {
+  testing_support::ScopedEnvVar zero{"LADOMAT_WAIT_SCALE", "0.5"};
+  g_importStatuses = {4, 0};
+  EXPECT_EQ(RunWith({source, "20P"}), 0);
+  EXPECT_THAT(env.sleeps, ElementsAre(5));
+}
+
+TEST_F(RunTest, WithoutAKeyTheRunEndsBeforeConnecting) {
+  testing_support::ScopedEnvVar none{"LADOMAT_KEY", nullptr};
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_TRUE(FileExists(source));
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_THAT(log.Messages()[0], HasSubstr("LADOMAT_KEY"));
+}
+
+TEST_F(RunTest, TheKeyFileServesWhenTheVariableIsUnset) {
+  testing_support::ScopedEnvVar none{"LADOMAT_KEY", nullptr};
+  WriteFile(deps.keyFilePath, "ASDFGHJ\r\n");
+  EXPECT_EQ(RunWith({source, "20P"}), 0);
+  EXPECT_EQ(g_events.front(), "session:ASDFGHJ");
+  EXPECT_THAT(log.Text(), ::testing::Not(HasSubstr("ASDFGHJ")));
+}
+
+TEST(WorkNameTest, CutsAtTheLastDotOfTheWholePath) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\in\\file.20p", "C:\\in\\file.wrk"},
+      {"C:\\in\\file", "C:\\in\\file.wrk"},
+      {"file.a.b", "file.a.wrk"},
+      {"C:\\in.d\\file", "C:\\in.wrk"},
+      {"/srv/in/file.20p", "/srv/in/file.wrk"},
+      {"file.", "file.wrk"},
+  };
+  for (const auto& [source, work] : cases) EXPECT_EQ(driver::WorkName(source), work) << source;
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Text helpers and the line-reading rule of the system's text files.
+#include <gtest/gtest.h>
+
+#include "support/Text.h"
+#include "support/TextFile.h"
+#include "tests/common/Testing.h"
+
+namespace {
+
+TEST(TextTest, TrimRightRemovesBlanksAndTabsOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"abc  \t ", "abc"}, {" \t ", ""},          {"", ""},
+      {"ab\n", "ab\n"},    {"ab \r", "ab \r"},    {"  ab", "  ab"},
+      {"a b \t", "a b"},
+  };
+  for (auto [in, expected] : cases) {
+    std::string text = in;
+    EXPECT_EQ(support::TrimRight(text), expected) << '"' << in << '"';
+  }
+}
+
+TEST(TextTest, StrUpperChangesAsciiLettersOnly) {
+  std::string text = "mnd 20p/d \xe4\xf6\xfc z{";
+  EXPECT_EQ(support::StrUpper(text), "MND 20P/D \xe4\xf6\xfc Z{");
+}
+
+TEST(TextTest, FormatTemplateFillsCodesAndTexts) {
+  EXPECT_EQ(support::FormatTemplate("Fehler in X: %d. Satz: '%s' ", {-904, "ab\n"}),
+            "Fehler in X: -904. Satz: 'ab\n' ");
+  EXPECT_EQ(support::FormatTemplate("%ld von %ld Datensaetze", {3L, 4L}), "3 von 4 Datensaetze");
+  EXPECT_EQ(support::FormatTemplate("100%% %s %d", {"x"}), "100% x %d");  // missing argument
+  EXPECT_EQ(support::FormatTemplate("%s", {std::string_view(std::string(600, 'y'))}).size(),
+            support::kMessageBufferSize - 1);
+}
+
+TEST(TextTest, ParseDecimalReadsLikeAtoi) {
+  const std::pair<const char*, long> cases[] = {
+      {"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0}, {"\t9 9", 9},
+      {"99999999999", 2147483647}, {"-99999999999", -2147483648L},
+  };
+  for (auto [in, expected] : cases) EXPECT_EQ(support::ParseDecimal(in), expected) << in;
+}
+
+// Reads the whole file in lines with the given limit.
+std::vector<std::string> Lines(const std::string& content, std::size_t limit) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "f", content);
+  support::TextFile file(dir / "f");
+  std::vector<std::string> lines;
+  std::string line;
+  while (file.ReadLine(limit, line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextFileTest, ReadsLinesUpToTheLimit) {
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* content;
+    std::size_t limit;
+    V lines;
+  };
+  const Case cases[] = {
+      {"abcd\nef\n", 4, V{"abcd", "\n", "ef\n"}},   // a full record leaves its break behind
+      {"abc\nef\n", 4, V{"abc\n", "ef\n"}},         // one short: the break counts
+      {"abc\r\nef", 4, V{"abc\n", "ef"}},           // CR LF is one break; last line bare
+      {"abcdefgh", 4, V{"abcd", "efgh"}},           // back to back
+      {"ab\rc\n", 4, V{"ab\rc", "\n"}},             // a lone CR is a character
+      {"abc\r\n", 3, V{"abc", "\n"}},               // the pair stays whole across reads
+      {"", 4, V{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.content, c.limit), c.lines) << c.content;
+}
+
+TEST(TextFileTest, RewindStartsOver) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "f", "a\nb\n");
+  support::TextFile file(dir / "f");
+  std::string line;
+  ASSERT_TRUE(file.ReadLine(10, line));
+  file.Rewind();
+  ASSERT_TRUE(file.ReadLine(10, line));
+  EXPECT_EQ(line, "a\n");
+  EXPECT_FALSE(support::TextFile(dir / "missing").IsOpen());
+}
+
+}  // namespace
