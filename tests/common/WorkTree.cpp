@@ -1,0 +1,143 @@
+#include "tests/common/WorkTree.h"
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/Blowfish.h"
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+WorkTree::WorkTree()
+    : root_(dir_.path().string()),
+      bin_(root_ + "/Ladomat/bin"),
+      log_(root_ + "/Quarvelin_php/log/ladomat.log") {
+  fs::create_directories(root_ + "/Files");
+  fs::create_directories(root_ + "/Quarvelin_php/log");
+  fs::create_directories(bin_);
+}
+
+void WorkTree::WriteConfig(const std::string& login, const std::string& password,
+                           const std::string& dbSystem, const std::string& net) {
+  std::string content;
+  int number = 1;
+  const std::pair<const char*, const std::string*> values[] = {
+      {"LOGIN", &login}, {"PASS", &password}, {"DB_SYSTEM", &dbSystem}, {"NET8", &net}};
+  for (const auto& [key, value] : values) {
+    if (value->empty()) continue;
+    content += std::to_string(number) + ";Datenbank;\r\n";
+    content += std::to_string(number) + ";" + key + ";" +
+               support::EncryptConfigValue(*value, kKey) + "\r\n";
+    ++number;
+  }
+  WriteFile(root_ + "/Files/Quarvelin.Ini", content);
+}
+
+std::string WorkTree::Put(const std::string& name, const std::string& content) const {
+  WriteFile(Path(name), content);
+  return Path(name);
+}
+
+std::string WorkTree::Path(const std::string& name) const { return bin_ + "/" + name; }
+
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+WorkTree::Result WorkTree::Run(const std::vector<std::string>& args,
+                               const std::map<std::string, std::string>& env) const {
+  std::map<std::string, std::string> all = {{"LADOMAT_KEY", kKey}, {"LADOMAT_WAIT_SCALE", "0"}};
+  for (const auto& [name, value] : env) all[name] = value;
+  std::string command = "cd " + ShellQuote(bin_) + " && env";
+  for (const auto& [name, value] : all) command += " " + ShellQuote(name + "=" + value);
+  command += " " + ShellQuote(BinaryDir() + "/Ladomat_Oracle");
+  for (const std::string& arg : args) command += " " + ShellQuote(arg);
+  command += " 2>&1";
+  Result result{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string WorkTree::LogText() const { return ReadFile(log_); }
+
+std::vector<std::string> WorkTree::LogMessages() const {
+  std::vector<std::string> messages;
+  std::istringstream in(LogText());
+  std::string line;
+  while (std::getline(in, line)) {
+    bool stamped = line.size() >= 20 && line[4] == '-' && line[10] == ' ' && line[19] == ' ';
+    messages.push_back(stamped ? line.substr(20) : line);
+  }
+  return messages;
+}
+
+namespace {
+
+struct Db {
+  explicit Db(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); }
+  ~Db() { sqlite3_close_v2(db); }
+  sqlite3* db = nullptr;
+};
+
+}  // namespace
+
+SqliteDb::SqliteDb() : path_(dir_ / "gzsystem.db") {
+  Exec(ReadFile(SourceDir() + "/schema/sqlite.sql"));
+}
+
+SqliteDb::~SqliteDb() = default;
+
+void SqliteDb::Exec(const std::string& sql) const {
+  Db db(path_);
+  char* error = nullptr;
+  if (sqlite3_exec(db.db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    ADD_FAILURE() << "SQL failed: " << (error ? error : "?") << "\n" << sql;
+  }
+  sqlite3_free(error);
+}
+
+std::vector<std::vector<std::string>> SqliteDb::Rows(const std::string& sql) const {
+  Db db(path_);
+  std::vector<std::vector<std::string>> rows;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "query failed: " << sqlite3_errmsg(db.db) << "\n" << sql;
+    return rows;
+  }
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::vector<std::string> row;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      const unsigned char* text = sqlite3_column_text(stmt, i);
+      row.push_back(text == nullptr
+                        ? std::string("<NULL>")
+                        : std::string(reinterpret_cast<const char*>(text),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(stmt);
+  return rows;
+}
+
+}  // namespace testing_support
