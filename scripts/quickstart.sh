@@ -19,7 +19,8 @@ mkdir -p "$work/Files" "$work/Quarvelin_php/log" "$work/Ladomat/bin"
 key_file="$work/Files/ladomat.key"
 if [ ! -s "$key_file" ]; then
   # A key of seven upper-case letters, made for this working tree only.
-  (umask 077 && LC_ALL=C tr -dc 'A-Z' </dev/urandom | head -c 7 >"$key_file" && echo >>"$key_file")
+  key=$(head -c 4096 /dev/urandom | LC_ALL=C tr -dc 'A-Z' | cut -c1-7)
+  (umask 077 && echo "$key" >"$key_file")
 fi
 chmod 600 "$key_file"
 env -u LADOMAT_KEY "$build/ladomat_crypt" --key-file "$key_file" config "$work/Files/Quarvelin.Ini" \
