@@ -8,6 +8,9 @@
 #include "db/Client.h"
 #include "import/Record.h"
 
+#include <string_view>
+#include <vector>
+
 namespace import {
 
 // ---- 20P: MGSST20P ---------------------------------------------------------------------
@@ -38,5 +41,14 @@ enum FieldMnd : int { kMndLiz, kMndNum, kMndNam, kMndSta, kMndDat, kMndErf };
 int SQL_Gzs112Gzd_SetDelete(db::Connection& db);
 int SQL_Gzs112Gzd_Write(db::Connection& db, const Record& record);
 int SQL_Gzs112Mnd_Delete(db::Connection& db);
+
+// Every statement with binds, named by the operation that runs it (for the checks of the
+// bind lists against the layouts).
+struct NamedStatement {
+  std::string_view fileType;
+  std::string_view operation;
+  const Statement* statement;
+};
+std::vector<NamedStatement> StatementsWithBinds();
 
 }  // namespace import
