@@ -24,7 +24,13 @@ constexpr NativeRow kNativeRows[] = {
     {Engine::kMariaDb, 1406, -12899},  // ER_DATA_TOO_LONG
     {Engine::kMariaDb, 1045, -1017},   // ER_ACCESS_DENIED_ERROR
     {Engine::kMariaDb, 1049, -1435},   // ER_BAD_DB_ERROR: unknown schema
-    {Engine::kMariaDb, 1044, -1031},   // ER_DBACCESS_DENIED_ERROR
+    // ER_DBACCESS_DENIED_ERROR: the server answers a switch to a database that the login
+    // may not see with this, whether the database exists or not; Oracle's schema switch
+    // fails only for a schema that does not exist.
+    {Engine::kMariaDb, 1044, -1435},
+    {Engine::kMariaDb, 1046, -942},    // ER_NO_DB_ERROR: an unqualified table, no schema set
+    {Engine::kMariaDb, 1366, -1722},   // ER_TRUNCATED_WRONG_VALUE_FOR_FIELD: not a number
+    {Engine::kMariaDb, 1265, -1722},   // WARN_DATA_TRUNCATED, strict: "12ab" into a number
     {Engine::kMariaDb, 1142, -1031},   // ER_TABLEACCESS_DENIED_ERROR
     {Engine::kMariaDb, 1213, -60},     // ER_LOCK_DEADLOCK
     {Engine::kMariaDb, 1205, -30006},  // ER_LOCK_WAIT_TIMEOUT

@@ -36,7 +36,7 @@ struct StatementRewrite {
 constexpr StatementRewrite kStatementRewrites[] = {
     // The schema switch: SQLite's file is its one schema ("GZSYSTEM" turns into "main"
     // below); an unknown name fails with "unknown database".
-    {Dialect::kSqlite, "ALTER SESSION SET CURRENT_SCHEMA=", "SELECT count(*) FROM {}.sqlite_master"},
+    {Dialect::kSqlite, "ALTER SESSION SET CURRENT_SCHEMA=", "PRAGMA {}.schema_version"},
     {Dialect::kMariaDb, "ALTER SESSION SET CURRENT_SCHEMA=", "USE {}"},
 };
 

@@ -38,7 +38,7 @@ TEST(TranslateTest, PlaceholdersIntoAndDialectRewrites) {
       {Dialect::kSqlite, "select TO_CHAR(SYSDATE,'dd.mm.yyyy') into :b0  from dual ",
        "select TO_CHAR(SYSDATE(),'dd.mm.yyyy')   from (SELECT 'X' AS DUMMY) ", {}, 0},
       {Dialect::kSqlite, "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM",
-       "SELECT count(*) FROM main.sqlite_master", {}, -1},
+       "PRAGMA main.schema_version", {}, -1},
       // Words that merely contain a rewritten word stay.
       {Dialect::kSqlite, "update GZSYSTEMX set SYSDATEX=1", "update GZSYSTEMX set SYSDATEX=1", {},
        -1},

@@ -1,0 +1,382 @@
+#include "db/Odbc.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "db/ErrorMap.h"
+#include "db/Translate.h"
+
+namespace db {
+namespace {
+
+// An ODBC code that a failed call without any diagnostic record yields: ORA-03114, "not
+// connected"; a driver that reports nothing has lost its connection or never had one.
+constexpr int kNoDiagnostics = -3114;
+// ORA-01008 "not all variables bound": a placeholder names a host that was not passed.
+constexpr int kHostMissing = -1008;
+// ORA-01405 "fetched column value is NULL": select into a host without indicator.
+constexpr int kNullFetched = -1405;
+
+// One ODBC handle of type kType, freed when its owner goes.
+template <SQLSMALLINT kType>
+class Handle {
+ public:
+  Handle() = default;
+  ~Handle() { Reset(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  SQLRETURN Allocate(SQLHANDLE parent) {
+    Reset();
+    return SQLAllocHandle(kType, parent, &handle_);
+  }
+  void Reset() {
+    if (handle_ != SQL_NULL_HANDLE) SQLFreeHandle(kType, handle_);
+    handle_ = SQL_NULL_HANDLE;
+  }
+  SQLHANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != SQL_NULL_HANDLE; }
+
+ private:
+  SQLHANDLE handle_ = SQL_NULL_HANDLE;
+};
+
+using EnvHandle = Handle<SQL_HANDLE_ENV>;
+using DbcHandle = Handle<SQL_HANDLE_DBC>;
+using StmtHandle = Handle<SQL_HANDLE_STMT>;
+
+std::string Upper(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return out;
+}
+
+// Drivers and the driver manager put their names in brackets before the engine's message
+// ("[unixODBC][ma-3.1.15]Access denied ...", "[Oracle][ODBC][Ora]ORA-01017: ...").
+std::string_view StripVendorPrefixes(std::string_view message) {
+  while (!message.empty() && message.front() == '[') {
+    std::size_t close = message.find(']');
+    if (close == std::string_view::npos) break;
+    message.remove_prefix(close + 1);
+  }
+  return message;
+}
+
+// The engine behind a failure that came before the connection could tell its DBMS name
+// (a failed connect), judged by the driver's name in the message prefixes.
+Engine EngineFromPrefixes(std::string_view message) {
+  std::string prefixes = Upper(message.substr(0, message.size() - StripVendorPrefixes(message).size()));
+  if (prefixes.find("[MA-") != std::string::npos || prefixes.find("MARIADB") != std::string::npos ||
+      prefixes.find("MYSQL") != std::string::npos) {
+    return Engine::kMariaDb;
+  }
+  if (prefixes.find("ORACLE") != std::string::npos || prefixes.find("[ORA]") != std::string::npos) {
+    return Engine::kOracle;
+  }
+  return Engine::kOtherOdbc;
+}
+
+// The one way into ODBC's results: every call's return passes here. Success, with or
+// without information, gives 0; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
+// deleted); a failure gives the Oracle number of the first diagnostic record of the handle.
+// Before the connection has told its DBMS name, the driver's message prefix decides which
+// engine reported the failure.
+struct Checker {
+  SQLSMALLINT handleType;
+  SQLHANDLE handle;
+  Engine engine;
+  bool engineKnown;
+
+  int operator()(SQLRETURN rc) const {
+    if (SQL_SUCCEEDED(rc)) return kSqlOk;
+    if (rc == SQL_NO_DATA) return kSqlNotFound;
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[1024] = {0};
+    SQLSMALLINT length = 0;
+    if (rc == SQL_INVALID_HANDLE || handle == SQL_NULL_HANDLE ||
+        !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+                                     static_cast<SQLSMALLINT>(sizeof message), &length))) {
+      return kNoDiagnostics;
+    }
+    std::string_view full(reinterpret_cast<const char*>(message));
+    EngineError error{engineKnown ? engine : EngineFromPrefixes(full), static_cast<long>(native),
+                      std::string_view(reinterpret_cast<const char*>(state)),
+                      StripVendorPrefixes(full)};
+    int code = OracleCode(error);
+    return code < 0 ? code : kNoDiagnostics;
+  }
+};
+
+// A value of a connection string, braced where ODBC would otherwise read part of it as
+// the next attribute: "{...}" with every "}" doubled.
+std::string ConnectValue(std::string_view value) {
+  bool braced = value.find_first_of(";{}=[]()?*!@,") != std::string_view::npos ||
+                (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+  if (!braced) return std::string(value);
+  std::string out = "{";
+  for (char c : value) {
+    out.push_back(c);
+    if (c == '}') out.push_back('}');
+  }
+  out.push_back('}');
+  return out;
+}
+
+// Whether a statement reports the rows it processed (UPDATE, DELETE, INSERT).
+bool CountsRows(std::string_view statement) {
+  std::size_t i = 0;
+  while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i]))) ++i;
+  std::size_t j = i;
+  while (j < statement.size() && std::isalpha(static_cast<unsigned char>(statement[j]))) ++j;
+  std::string word = Upper(statement.substr(i, j - i));
+  return word == "UPDATE" || word == "DELETE" || word == "INSERT";
+}
+
+// A statement prepared once on its connection.
+struct Prepared {
+  StmtHandle stmt;
+  Translated translated;
+  bool countsRows = false;
+};
+
+// The storage of one bound "?", alive until the statement has run.
+struct BoundParam {
+  std::string text;
+  SQLINTEGER value = 0;
+  SQLLEN indicator = 0;
+};
+
+class OdbcConnection : public Connection {
+ public:
+  ~OdbcConnection() override {
+    statements_.clear();
+    if (connected_) {
+      // An open transaction is given up, never committed behind the caller's back.
+      (void)Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK));
+      (void)Check(SQL_HANDLE_DBC, dbc_.get())(SQLDisconnect(dbc_.get()));
+    }
+  }
+
+  int Open(const Login& login) {
+    int rc = Check(SQL_HANDLE_ENV, SQL_NULL_HANDLE)(env_.Allocate(SQL_NULL_HANDLE));
+    if (rc != kSqlOk) return rc;
+    rc = Check(SQL_HANDLE_ENV, env_.get())(SQLSetEnvAttr(
+        env_.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+    if (rc != kSqlOk) return rc;
+    rc = Check(SQL_HANDLE_ENV, env_.get())(dbc_.Allocate(env_.get()));
+    if (rc != kSqlOk) return rc;
+
+    // The text holds the password: it is never logged and is wiped after use.
+    std::string text = "DSN=" + ConnectValue(login.service) + ";UID=" + ConnectValue(login.user) +
+                       ";PWD=" + ConnectValue(login.password);
+    SQLSMALLINT outLength = 0;
+    SQLRETURN connectRc = SQLDriverConnect(
+        dbc_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+        static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), INT16_MAX)), nullptr, 0,
+        &outLength, SQL_DRIVER_NOPROMPT);
+    std::fill(text.begin(), text.end(), '\0');
+    rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
+    if (rc != kSqlOk) return rc;
+    connected_ = true;
+
+    SQLCHAR name[256] = {0};
+    SQLSMALLINT nameLength = 0;
+    rc = Check(SQL_HANDLE_DBC, dbc_.get())(
+        SQLGetInfo(dbc_.get(), SQL_DBMS_NAME, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength));
+    if (rc != kSqlOk) return rc;
+    std::string_view dbmsName(reinterpret_cast<const char*>(name));
+    dialect_ = DialectFromDbmsName(dbmsName);
+    std::string upper = Upper(dbmsName);
+    if (upper.find("ORACLE") != std::string::npos) {
+      engine_ = Engine::kOracle;
+    } else if (upper.find("MARIADB") != std::string::npos || upper.find("MYSQL") != std::string::npos) {
+      engine_ = Engine::kMariaDb;
+    } else {
+      engine_ = Engine::kOtherOdbc;
+    }
+    engineKnown_ = true;
+
+    return Check(SQL_HANDLE_DBC, dbc_.get())(SQLSetConnectAttr(
+        dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
+  }
+
+  int Execute(std::string_view statement, const HostVars& hosts) override {
+    Prepared* prepared = nullptr;
+    int rc = Prepare(statement, prepared);
+    if (rc != kSqlOk) return rc;
+    const Checker check = Check(SQL_HANDLE_STMT, prepared->stmt.get());
+    std::vector<BoundParam> bound;
+    rc = Bind(*prepared, hosts, bound);
+    if (rc == kSqlOk) rc = check(SQLExecute(prepared->stmt.get()));
+    if (rc == kSqlOk && prepared->countsRows) {
+      SQLLEN rows = 0;
+      rc = check(SQLRowCount(prepared->stmt.get(), &rows));
+      if (rc == kSqlOk && rows == 0) rc = kSqlNotFound;
+    }
+    Release(*prepared);
+    return rc;
+  }
+
+  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
+                 std::size_t outBufferSize) override {
+    Prepared* prepared = nullptr;
+    int rc = Prepare(statement, prepared);
+    if (rc != kSqlOk) return rc;
+    SQLHSTMT stmt = prepared->stmt.get();
+    const Checker check = Check(SQL_HANDLE_STMT, stmt);
+    std::vector<BoundParam> bound;
+    rc = Bind(*prepared, hosts, bound);
+    if (rc == kSqlOk) rc = check(SQLExecute(stmt));
+    if (rc == kSqlOk) rc = check(SQLFetch(stmt));
+    if (rc == kSqlOk) {
+      // The buffer of the host: what does not fit is cut off.
+      std::string value(std::max<std::size_t>(outBufferSize, 1), '\0');
+      SQLLEN indicator = 0;
+      rc = check(SQLGetData(stmt, 1, SQL_C_CHAR, value.data(), static_cast<SQLLEN>(value.size()),
+                            &indicator));
+      if (rc == kSqlOk && indicator == SQL_NULL_DATA) rc = kNullFetched;
+      if (rc == kSqlOk) {
+        value.resize(value.find('\0'));
+        out = std::move(value);
+      }
+    }
+    Release(*prepared);
+    return rc;
+  }
+
+  int ExecuteImmediate(std::string_view statement) override {
+    if (!connected_) return kNoDiagnostics;
+    StmtHandle stmt;
+    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
+    if (rc != kSqlOk) return rc;
+    Translated translated = Translate(statement, dialect_);
+    if (!translated.params.empty() || translated.into >= 0) return kHostMissing;
+    return Check(SQL_HANDLE_STMT, stmt.get())(SQLExecDirect(
+        stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
+        static_cast<SQLINTEGER>(translated.text.size())));
+  }
+
+  int Commit() override { return EndTransaction(SQL_COMMIT); }
+  int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
+
+ private:
+  Checker Check(SQLSMALLINT type, SQLHANDLE handle) const {
+    return Checker{type, handle, engine_, engineKnown_};
+  }
+
+  int EndTransaction(SQLSMALLINT completion) {
+    if (!connected_) return kNoDiagnostics;
+    return Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion));
+  }
+
+  // The prepared form of statement, made on first use; a text that fails to prepare is
+  // not kept, so that it is prepared anew next time.
+  int Prepare(std::string_view statement, Prepared*& prepared) {
+    if (!connected_) return kNoDiagnostics;
+    std::string key(statement);
+    auto found = statements_.find(key);
+    if (found != statements_.end()) {
+      prepared = found->second.get();
+      return kSqlOk;
+    }
+    auto entry = std::make_unique<Prepared>();
+    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(entry->stmt.Allocate(dbc_.get()));
+    if (rc != kSqlOk) return rc;
+    entry->translated = Translate(statement, dialect_);
+    entry->countsRows = CountsRows(statement);
+    rc = Check(SQL_HANDLE_STMT, entry->stmt.get())(
+        SQLPrepare(entry->stmt.get(), reinterpret_cast<SQLCHAR*>(entry->translated.text.data()),
+                   static_cast<SQLINTEGER>(entry->translated.text.size())));
+    if (rc != kSqlOk) return rc;
+    prepared = entry.get();
+    statements_.emplace(std::move(key), std::move(entry));
+    return kSqlOk;
+  }
+
+  // Binds every "?" of the statement from its host: a text as VARCHAR of the host's
+  // declared length, NULL when empty; an integer as INTEGER. Either is NULL when its
+  // indicator host holds a negative value. bound keeps the values until the call is done.
+  int Bind(const Prepared& prepared, const HostVars& hosts, std::vector<BoundParam>& bound) {
+    const std::vector<Param>& params = prepared.translated.params;
+    const Checker check = Check(SQL_HANDLE_STMT, prepared.stmt.get());
+    bound.assign(params.size(), BoundParam{});
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      const Param& param = params[i];
+      if (param.host < 0 || static_cast<std::size_t>(param.host) >= hosts.size() ||
+          (param.indicator >= 0 && static_cast<std::size_t>(param.indicator) >= hosts.size())) {
+        return kHostMissing;
+      }
+      const HostVar& host = hosts[param.host];
+      bool null = param.indicator >= 0 && hosts[param.indicator].value < 0;
+      BoundParam& slot = bound[i];
+      SQLRETURN rc;
+      const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
+      if (host.kind == HostVar::Kind::kText) {
+        slot.text.assign(host.text);
+        null = null || slot.text.empty();
+        slot.indicator = null ? SQL_NULL_DATA : static_cast<SQLLEN>(slot.text.size());
+        SQLULEN size = std::max<SQLULEN>({host.bufferSize > 0 ? host.bufferSize - 1 : 0,
+                                          slot.text.size(), 1});
+        rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                              size, 0, slot.text.data(), static_cast<SQLLEN>(slot.text.size()),
+                              &slot.indicator);
+      } else {
+        slot.value = host.value;
+        slot.indicator = null ? SQL_NULL_DATA : 0;
+        rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
+                              0, 0, &slot.value, 0, &slot.indicator);
+      }
+      int code = check(rc);
+      if (code != kSqlOk) return code;
+    }
+    return kSqlOk;
+  }
+
+  // Ends a run of a prepared statement: closes its cursor and forgets its binds, so that
+  // nothing points into the storage of the finished call. Their results do not matter.
+  void Release(Prepared& prepared) {
+    const Checker check = Check(SQL_HANDLE_STMT, prepared.stmt.get());
+    (void)check(SQLFreeStmt(prepared.stmt.get(), SQL_CLOSE));
+    (void)check(SQLFreeStmt(prepared.stmt.get(), SQL_RESET_PARAMS));
+  }
+
+  EnvHandle env_;
+  DbcHandle dbc_;
+  bool connected_ = false;
+  Dialect dialect_ = Dialect::kOracle;
+  Engine engine_ = Engine::kOtherOdbc;
+  bool engineKnown_ = false;
+  std::unordered_map<std::string, std::unique_ptr<Prepared>> statements_;
+};
+
+class OdbcBackend : public Backend {
+ public:
+  int Connect(const Login& login, std::unique_ptr<Connection>& connection) override {
+    auto opened = std::make_unique<OdbcConnection>();
+    int rc = opened->Open(login);
+    if (rc != kSqlOk) return rc;
+    connection = std::move(opened);
+    return kSqlOk;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeOdbcBackend() { return std::make_unique<OdbcBackend>(); }
+
+}  // namespace db

@@ -1,0 +1,163 @@
+// The database session: login from the configuration file, connect, schema, reconnect.
+#include <deque>
+#include <regex>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "db/SQLHlp.h"
+#include "db/Sqlite.h"
+#include "support/Blowfish.h"
+#include "tests/common/Testing.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using testing_support::WriteFile;
+
+constexpr const char* kKey = "QWERTYU";
+
+std::string ConfigFile(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string content;
+  int n = 1;
+  for (const auto& [key, value] : values) {
+    content += std::to_string(n) + ";Datenbank;\r\n" + std::to_string(n) + ";" + key + ";" +
+               support::EncryptConfigValue(value, kKey) + "\r\n";
+    ++n;
+  }
+  return content;
+}
+
+// Hands out connections of a real backend, failing the connects it is told to fail; keeps
+// the logins it was given.
+class ScriptedBackend : public db::Backend {
+ public:
+  ScriptedBackend(std::unique_ptr<db::Backend> real, std::vector<db::Login>& logins,
+                  std::deque<int> failures)
+      : real_(std::move(real)), logins_(logins), failures_(std::move(failures)) {}
+  int Connect(const db::Login& login, std::unique_ptr<db::Connection>& connection) override {
+    logins_.push_back(login);
+    if (!failures_.empty()) {
+      int code = failures_.front();
+      failures_.pop_front();
+      if (code != 0) return code;
+    }
+    return real_->Connect(login, connection);
+  }
+
+ private:
+  std::unique_ptr<db::Backend> real_;
+  std::vector<db::Login>& logins_;
+  std::deque<int> failures_;
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<db::Session> MakeSession(std::deque<int> failures = {}) {
+    auto backend = std::make_unique<ScriptedBackend>(db::MakeSqliteBackend(database.path()),
+                                                     logins, std::move(failures));
+    return std::make_unique<db::Session>(std::move(backend), dir / "Quarvelin.Ini", kKey);
+  }
+
+  testing_support::FakeEnv env;
+  testing_support::LogCapture log;
+  testing_support::TempDir dir;
+  testing_support::SqliteDb database;
+  std::vector<db::Login> logins;
+};
+
+TEST_F(SessionTest, OpensWithTheLoginOfTheConfiguration) {
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "gzimport"}, {"PASS", "ge;heim"},
+                                               {"DB_SYSTEM", "mysql"}, {"NET8", "GZPROD"}}));
+  auto session = MakeSession();
+  ASSERT_EQ(session->dbOpen(), 0);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(logins[0].user, "gzimport");
+  EXPECT_EQ(logins[0].password, "ge;heim");
+  EXPECT_EQ(logins[0].service, "GZPROD");
+  EXPECT_EQ(session->DatabaseType(), "mysql");
+  ASSERT_NE(session->connection(), nullptr);
+  std::string sysdate;
+  EXPECT_EQ(session->SQL_GetSysdate(sysdate), 0);
+  EXPECT_TRUE(std::regex_match(sysdate, std::regex(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)")))
+      << sysdate;
+  EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(SessionTest, NetServiceNameOfMoreThan40CharactersIsNotUsed) {
+  const std::string name40(40, 'N');
+  for (const std::string& net : {name40, name40 + "N"}) {
+    WriteFile(dir / "Quarvelin.Ini",
+              ConfigFile({{"LOGIN", "u"}, {"PASS", "p"}, {"NET8", net}}));
+    logins.clear();
+    MakeSession()->dbOpen();
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].service, net.size() <= 40 ? net : "");
+  }
+}
+
+TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
+  // No configuration file: empty login; the backend refuses.
+  auto session = MakeSession({-1017});
+  EXPECT_EQ(session->dbOpen(), -1017);
+  EXPECT_THAT(log.Messages(), ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -1017"));
+  EXPECT_EQ(logins.at(0).user, "");
+}
+
+TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {
+  auto session = std::make_unique<db::Session>(db::MakeSqliteBackend(dir / "none.db"),
+                                               dir / "Quarvelin.Ini", kKey);
+  EXPECT_EQ(session->dbOpen(), -12154);
+  EXPECT_FALSE(testing_support::FileExists(dir / "none.db"));  // not created
+}
+
+TEST_F(SessionTest, AFailedSchemaSwitchIsAFailedConnection) {
+  auto session = MakeSession();
+  EXPECT_EQ(session->dbConnect("u", "p", "n", "GZSYSTEM"), 0);
+  EXPECT_EQ(session->dbConnect("u", "p", "n", "NOSCHEMA"), -1435);
+}
+
+TEST_F(SessionTest, AConnectTextOver100CharactersIsRefused) {
+  auto session = MakeSession();
+  EXPECT_EQ(session->dbConnect(std::string(48, 'u'), std::string(49, 'p'), "n", "GZSYSTEM"), 0);
+  EXPECT_EQ(session->dbConnect(std::string(48, 'u'), std::string(50, 'p'), "n", "GZSYSTEM"),
+            db::kConnectTextTooLong);
+  EXPECT_EQ(logins.size(), 1u);  // the long one never reached the database
+}
+
+TEST_F(SessionTest, ReconnectLogsEveryAttemptAndWaitsAfterEachFailure) {
+  auto session = MakeSession({0, -3113, -12541, 0});
+  ASSERT_EQ(session->dbOpen(), 0);
+  EXPECT_EQ(session->dbReconnect(), 1);
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("1. Versuch zur Wiederherstellung der Datenbankverbindung!",
+                          "Fehler dbConnect(dbReconnect)! RC: -3113 Versuch-Nr.: 1",
+                          "2. Versuch zur Wiederherstellung der Datenbankverbindung!",
+                          "Fehler dbConnect(dbReconnect)! RC: -12541 Versuch-Nr.: 2",
+                          "3. Versuch zur Wiederherstellung der Datenbankverbindung!",
+                          "Die Verbindung zur Datenbank wurde wiederhergestellt!"));
+  EXPECT_THAT(env.sleeps, ElementsAre(60, 60));
+}
+
+TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
+  auto session = MakeSession({0, -1, -1, -1, -1, -1});
+  ASSERT_EQ(session->dbOpen(), 0);
+  EXPECT_EQ(session->dbReconnect(), 0);
+  EXPECT_EQ(log.Messages().size(), 10u);
+  EXPECT_THAT(env.sleeps, ElementsAre(60, 60, 60, 60, 60));
+}
+
+TEST_F(SessionTest, CommitAndRollbackEndTheTransaction) {
+  auto session = MakeSession();
+  ASSERT_EQ(session->dbOpen(), 0);
+  const char* insert = "insert into GZSYSTEM.GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values (:b0,'01','1')";
+  ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("A", 256)}), 0);
+  EXPECT_EQ(session->dbCommit(), 1);
+  ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("B", 256)}), 0);
+  session->Rollback();
+  EXPECT_EQ(database.Rows("select ZLSTRM from GZS401ZLS"),
+            (std::vector<std::vector<std::string>>{{"A"}}));
+}
+
+}  // namespace
