@@ -1,0 +1,97 @@
+// The program itself, run in a working tree: what an operator sees without a database.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing_support::FileExists;
+
+constexpr const char* kUsage =
+    "\n"
+    "******************************************************\n"
+    "** Projekt     : GERAETEZENTRALE                    **\n"
+    "** Tool        : Daten-Import                       **\n"
+    "** Beschreibung: Einlesen der Schnittstellendateien **\n"
+    "**   in entsprechende Tabellen des Geraetezentrales **\n"
+    "**                                                  **\n"
+    "******************************************************\n"
+    "\n"
+    "Befehlsformat: \n"
+    "Ladomat_<DBSys>.exe  <Quelldatei>  <Dateityp>  [/D] \n"
+    "DBSys     : Datenbanksystem\n"
+    "Quelldatei: Verzeichnis (Pfad)  und Name der Quelldatei\n"
+    "Dateityp  : 20p  f. Datei MGSST20P\n"
+    "            35p  f. Datei MGSST35P\n"
+    "            41p  f. Datei MGSST41P\n"
+    "            Mnd  f. Datei MNDSTAMM\n"
+    "            SLD  f. Datei SALDO\n"
+    "            IDN  f. Datei IDStamm\n"
+    "            KST  f. Datei Kostenst\n"
+    "            BKL  f. Datei AswBkl\n"
+    "            ftg  f. Datei Feiertag\n"
+    "            mst  f. Datei MitarbeiterStatus\n"
+    "            mdt  f. Datei MitarbeiterDetail\n"
+    "            fcd  f. Datei Funktionscodes\n"
+    "/D        : DebugFlag, optional, Ausgabe von Meldungen im DOS-Fenster\n"
+    "\n"
+    "Parameterfehler";
+
+TEST(ProgramTest, TooFewArgumentsPrintBannerAndUsageByteForByte) {
+  testing_support::WorkTree tree;
+  std::string source = tree.Put("in.20p", "x\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"in.20p"}}) {
+    auto result = tree.Run(args);
+    EXPECT_EQ(result.exitCode, 90);
+    EXPECT_EQ(result.output, kUsage);
+  }
+  EXPECT_TRUE(FileExists(source));
+  EXPECT_EQ(tree.LogText(), "");
+}
+
+TEST(ProgramTest, UnknownDataSourceEndsWith99AndKeepsTheSecretsOut) {
+  testing_support::WorkTree tree;
+  tree.WriteConfig("gzimport", "Sehr;Geheim", "ORACLE", "NoSuchSource");
+  std::string source = tree.Put("in.20p", "x\n");
+  // An ODBC manager that knows no data source at all.
+  testing_support::TempDir odbc;
+  testing_support::WriteFile(odbc / "odbc.ini", "");
+  testing_support::WriteFile(odbc / "odbcinst.ini", "");
+  auto result = tree.Run({"in.20p", "20P", "/D"},
+                         {{"ODBCSYSINI", odbc.path().string()},
+                          {"ODBCINI", odbc / "odbc.ini"}});
+  EXPECT_EQ(result.exitCode, 99);
+  EXPECT_TRUE(FileExists(source));
+  EXPECT_THAT(result.output, HasSubstr("Datenbankverbindung fehlgeschlagen, Fehler: -12154\n"));
+  EXPECT_THAT(result.output, HasSubstr("5. Versuch zur Wiederherstellung der Datenbankverbindung!\n"
+                                       "Fehler dbConnect(dbReconnect)! RC: -12154 Versuch-Nr.: 5\n"));
+  EXPECT_THAT(result.output, Not(HasSubstr("Geheim")));
+  EXPECT_THAT(result.output, Not(HasSubstr("gzimport")));
+}
+
+TEST(ProgramTest, WithoutKeyNothingIsTried) {
+  testing_support::WorkTree tree;
+  tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZ");
+  std::string source = tree.Put("in.20p", "x\n");
+  auto result = tree.Run({"in.20p", "20P"}, {{"LADOMAT_KEY", ""}});
+  EXPECT_EQ(result.exitCode, 99);
+  EXPECT_TRUE(FileExists(source));
+  ASSERT_EQ(tree.LogMessages().size(), 1u);
+  EXPECT_THAT(tree.LogMessages()[0], HasSubstr("Kein Schluessel"));
+}
+
+TEST(ProgramTest, AnUnusableDatabaseSettingIsReported) {
+  testing_support::WorkTree tree;
+  std::string source = tree.Put("in.20p", "x\n");
+  auto result = tree.Run({"in.20p", "20P"}, {{"LADOMAT_DB", "postgres:x"}});
+  EXPECT_EQ(result.exitCode, 99);
+  EXPECT_TRUE(FileExists(source));
+  EXPECT_THAT(tree.LogMessages(), ElementsAre(HasSubstr("LADOMAT_DB")));
+}
+
+}  // namespace
