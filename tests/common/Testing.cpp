@@ -83,9 +83,11 @@ LogCapture::~LogCapture() {
 
 std::string LogCapture::Text() const { return ReadFile(log_); }
 
-std::vector<std::string> LogCapture::Messages() const {
+std::vector<std::string> LogCapture::Messages() const { return LogMessagesOf(Text()); }
+
+std::vector<std::string> LogMessagesOf(const std::string& logText) {
   std::vector<std::string> messages;
-  std::istringstream in(Text());
+  std::istringstream in(logText);
   std::string line;
   while (std::getline(in, line)) {
     // "YYYY-MM-DD HH:MM:SS " is 20 characters; a continuation line has no stamp.

@@ -57,6 +57,9 @@ class FakeEnv : public support::Env {
   support::ScopedEnv scope_;
 };
 
+// The lines of a log without their time stamps (a continuation line has none).
+std::vector<std::string> LogMessagesOf(const std::string& logText);
+
 // Points the run log at a file in a temp directory and restores console and mode after.
 class LogCapture {
  public:

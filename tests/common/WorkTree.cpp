@@ -81,21 +81,14 @@ WorkTree::Result WorkTree::Run(const std::vector<std::string>& args,
 
 std::string WorkTree::LogText() const { return ReadFile(log_); }
 
-std::vector<std::string> WorkTree::LogMessages() const {
-  std::vector<std::string> messages;
-  std::istringstream in(LogText());
-  std::string line;
-  while (std::getline(in, line)) {
-    bool stamped = line.size() >= 20 && line[4] == '-' && line[10] == ' ' && line[19] == ' ';
-    messages.push_back(stamped ? line.substr(20) : line);
-  }
-  return messages;
-}
+std::vector<std::string> WorkTree::LogMessages() const { return LogMessagesOf(LogText()); }
 
 namespace {
 
 struct Db {
-  explicit Db(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); }
+  explicit Db(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
   ~Db() { sqlite3_close_v2(db); }
   sqlite3* db = nullptr;
 };
