@@ -34,6 +34,7 @@ constexpr NativeRow kNativeRows[] = {
     {Engine::kMariaDb, 1142, -1031},   // ER_TABLEACCESS_DENIED_ERROR
     {Engine::kMariaDb, 1213, -60},     // ER_LOCK_DEADLOCK
     {Engine::kMariaDb, 1205, -30006},  // ER_LOCK_WAIT_TIMEOUT
+    {Engine::kMariaDb, 4151, -28000},  // ER_ACCOUNT_HAS_BEEN_LOCKED
     {Engine::kMariaDb, 1927, -3113},   // ER_CONNECTION_KILLED
     {Engine::kMariaDb, 2006, -3113},   // CR_SERVER_GONE_ERROR
     {Engine::kMariaDb, 2013, -3113},   // CR_SERVER_LOST

@@ -79,7 +79,8 @@ std::string_view StripVendorPrefixes(std::string_view message) {
 // The engine behind a failure that came before the connection could tell its DBMS name
 // (a failed connect), judged by the driver's name in the message prefixes.
 Engine EngineFromPrefixes(std::string_view message) {
-  std::string prefixes = Upper(message.substr(0, message.size() - StripVendorPrefixes(message).size()));
+  std::string prefixes =
+      Upper(message.substr(0, message.size() - StripVendorPrefixes(message).size()));
   if (prefixes.find("[MA-") != std::string::npos || prefixes.find("MARIADB") != std::string::npos ||
       prefixes.find("MYSQL") != std::string::npos) {
     return Engine::kMariaDb;
@@ -185,26 +186,28 @@ class OdbcConnection : public Connection {
     std::string text = "DSN=" + ConnectValue(login.service) + ";UID=" + ConnectValue(login.user) +
                        ";PWD=" + ConnectValue(login.password);
     SQLSMALLINT outLength = 0;
-    SQLRETURN connectRc = SQLDriverConnect(
-        dbc_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-        static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), INT16_MAX)), nullptr, 0,
-        &outLength, SQL_DRIVER_NOPROMPT);
+    SQLRETURN connectRc =
+        SQLDriverConnect(dbc_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), INT16_MAX)),
+                         nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
     std::fill(text.begin(), text.end(), '\0');
     rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
+    if (rc == kSqlNotFound) rc = kNoDiagnostics;  // SQL_NO_DATA: a dialog cancelled
     if (rc != kSqlOk) return rc;
     connected_ = true;
 
     SQLCHAR name[256] = {0};
     SQLSMALLINT nameLength = 0;
-    rc = Check(SQL_HANDLE_DBC, dbc_.get())(
-        SQLGetInfo(dbc_.get(), SQL_DBMS_NAME, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength));
+    rc = Check(SQL_HANDLE_DBC, dbc_.get())(SQLGetInfo(
+        dbc_.get(), SQL_DBMS_NAME, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength));
     if (rc != kSqlOk) return rc;
     std::string_view dbmsName(reinterpret_cast<const char*>(name));
     dialect_ = DialectFromDbmsName(dbmsName);
     std::string upper = Upper(dbmsName);
     if (upper.find("ORACLE") != std::string::npos) {
       engine_ = Engine::kOracle;
-    } else if (upper.find("MARIADB") != std::string::npos || upper.find("MYSQL") != std::string::npos) {
+    } else if (upper.find("MARIADB") != std::string::npos ||
+               upper.find("MYSQL") != std::string::npos) {
       engine_ = Engine::kMariaDb;
     } else {
       engine_ = Engine::kOtherOdbc;
@@ -266,9 +269,9 @@ class OdbcConnection : public Connection {
     if (rc != kSqlOk) return rc;
     Translated translated = Translate(statement, dialect_);
     if (!translated.params.empty() || translated.into >= 0) return kHostMissing;
-    return Check(SQL_HANDLE_STMT, stmt.get())(SQLExecDirect(
-        stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
-        static_cast<SQLINTEGER>(translated.text.size())));
+    return Check(SQL_HANDLE_STMT, stmt.get())(
+        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
+                      static_cast<SQLINTEGER>(translated.text.size())));
   }
 
   int Commit() override { return EndTransaction(SQL_COMMIT); }
@@ -330,16 +333,16 @@ class OdbcConnection : public Connection {
         slot.text.assign(host.text);
         null = null || slot.text.empty();
         slot.indicator = null ? SQL_NULL_DATA : static_cast<SQLLEN>(slot.text.size());
-        SQLULEN size = std::max<SQLULEN>({host.bufferSize > 0 ? host.bufferSize - 1 : 0,
-                                          slot.text.size(), 1});
+        SQLULEN size =
+            std::max<SQLULEN>({host.bufferSize > 0 ? host.bufferSize - 1 : 0, slot.text.size(), 1});
         rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                               size, 0, slot.text.data(), static_cast<SQLLEN>(slot.text.size()),
                               &slot.indicator);
       } else {
         slot.value = host.value;
         slot.indicator = null ? SQL_NULL_DATA : 0;
-        rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER,
-                              0, 0, &slot.value, 0, &slot.indicator);
+        rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SLONG,
+                              SQL_INTEGER, 0, 0, &slot.value, 0, &slot.indicator);
       }
       int code = check(rc);
       if (code != kSqlOk) return code;

@@ -4,9 +4,10 @@
 // SharedMariaDb() starts it on first use and it stops when the process ends; a test process
 // that dies takes the server with it (the server gets SIGKILL when its parent goes). The
 // server lives in a temporary directory: its data, a unix socket (no network), its log and
-// the ODBC configuration. While it runs, ODBCSYSINI and ODBCINI of this process point into
+// the ODBC configuration. Once it runs, ODBCSYSINI and ODBCINI of this process point into
 // that directory, so the ODBC backend and every program that the tests start find the data
-// source dsn().
+// source dsn(). A copy of a freshly initialised data directory is kept in the build
+// directory ("mariadb-datadir-*") to make the next start quicker.
 //
 // The database GZSYSTEM holds the tables of schema/mariadb.sql and the Oracle functions of
 // schema/mariadb-functions.sql. Sessions run in sql_mode ORACLE,STRICT_ALL_TABLES with
@@ -16,8 +17,10 @@
 // fails it when MariaDB is there but the server did not come up.
 #pragma once
 
-#include <string>
+#include <gtest/gtest.h>
 #include <sys/types.h>
+
+#include <string>
 
 #include "db/Client.h"
 #include "tests/common/Testing.h"
@@ -57,9 +60,10 @@ class MariaDbServer {
   bool ResetTables() const;
   // Ends the connection with the given id (the server's CONNECTION_ID()), as a DBA would.
   bool KillConnection(const std::string& id) const;
+  // Ends every connection of the login user (those of a program under test, say).
+  bool KillUserConnections() const;
 
  private:
-  bool Start();
   void Stop();
 
   TempDir dir_;
@@ -68,6 +72,7 @@ class MariaDbServer {
   std::string error_;
   pid_t pid_ = -1;
   std::string client_;
+  std::string database_ = "mysql";  // of RunSql
   std::string socket_;
   std::string dsn_ = "LadomatTest";
   std::string user_ = "ladomat";
@@ -81,9 +86,9 @@ MariaDbServer& SharedMariaDb();
 
 }  // namespace testing_support
 
-#define LADOMAT_REQUIRE_MARIADB()                                                   \
-  do {                                                                              \
+#define LADOMAT_REQUIRE_MARIADB()                                                          \
+  do {                                                                                     \
     const ::testing_support::MariaDbServer& mariadb_ = ::testing_support::SharedMariaDb(); \
-    if (!mariadb_.installed()) GTEST_SKIP() << mariadb_.error();                    \
-    ASSERT_TRUE(mariadb_.ready()) << mariadb_.error();                              \
+    if (!mariadb_.installed()) GTEST_SKIP() << mariadb_.error();                           \
+    ASSERT_TRUE(mariadb_.ready()) << mariadb_.error();                                     \
   } while (0)

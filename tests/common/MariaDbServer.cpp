@@ -1,0 +1,325 @@
+#include "tests/common/MariaDbServer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first of names found in PATH or in the directories where distributions put servers.
+std::string FindProgram(std::initializer_list<const char*> names) {
+  std::vector<std::string> dirs;
+  if (const char* path = std::getenv("PATH")) {
+    std::stringstream in(path);
+    for (std::string dir; std::getline(in, dir, ':');) {
+      if (!dir.empty()) dirs.push_back(dir);
+    }
+  }
+  for (const char* dir : {"/usr/sbin", "/usr/local/sbin", "/usr/libexec", "/sbin"}) {
+    dirs.push_back(dir);
+  }
+  for (const char* name : names) {
+    for (const std::string& dir : dirs) {
+      std::string candidate = dir + "/" + name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+  }
+  return "";
+}
+
+// MariaDB Connector/ODBC: LADOMAT_MARIADB_ODBC_DRIVER, or where distributions install it.
+std::string FindOdbcDriver() {
+  if (const char* driver = std::getenv("LADOMAT_MARIADB_ODBC_DRIVER")) return driver;
+  for (const char* candidate :
+       {"/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so",
+        "/usr/lib/aarch64-linux-gnu/odbc/libmaodbc.so", "/usr/lib64/libmaodbc.so",
+        "/usr/lib/libmaodbc.so", "/usr/local/lib/libmaodbc.so", "/usr/lib64/mariadb/libmaodbc.so",
+        "/usr/local/lib/mariadb/libmaodbc.so"}) {
+    if (access(candidate, R_OK) == 0) return candidate;
+  }
+  return "";
+}
+
+struct Spawn {
+  std::vector<std::string> argv;
+  std::string stdinPath;   // "" for /dev/null
+  std::string outputPath;  // stdout and stderr; "" for /dev/null
+  bool dieWithParent = false;
+};
+
+// Starts a program; -1 when it could not be started.
+pid_t Launch(const Spawn& spawn) {
+  std::vector<char*> argv;
+  for (const std::string& arg : spawn.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const char* in = spawn.stdinPath.empty() ? "/dev/null" : spawn.stdinPath.c_str();
+  const char* out = spawn.outputPath.empty() ? "/dev/null" : spawn.outputPath.c_str();
+  const pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  // The child: only calls that are safe after fork.
+  if (spawn.dieWithParent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+  }
+  int inFd = open(in, O_RDONLY);
+  int outFd = open(out, O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (inFd < 0 || outFd < 0) _exit(127);
+  dup2(inFd, 0);
+  dup2(outFd, 1);
+  dup2(outFd, 2);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
+// Runs a program to its end; its exit status, or -1.
+int Run(const Spawn& spawn) {
+  pid_t pid = Launch(spawn);
+  if (pid < 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'' || c == '\\') out.push_back('\\');
+    out.push_back(c);
+  }
+  return out + "'";
+}
+
+}  // namespace
+
+MariaDbServer::MariaDbServer() {
+  std::string server = FindProgram({"mariadbd", "mysqld"});
+  std::string installDb = FindProgram({"mariadb-install-db", "mysql_install_db"});
+  client_ = FindProgram({"mariadb", "mysql"});
+  std::string driver = FindOdbcDriver();
+  if (server.empty() || installDb.empty() || client_.empty() || driver.empty()) {
+    error_ = "MariaDB tests skipped: this machine lacks";
+    if (server.empty()) error_ += " mariadbd";
+    if (installDb.empty()) error_ += " mariadb-install-db";
+    if (client_.empty()) error_ += " the mariadb client";
+    if (driver.empty()) error_ += " MariaDB Connector/ODBC (libmaodbc.so)";
+    error_ += " (packages mariadb-server, mariadb-client, odbc-mariadb)";
+    return;
+  }
+  installed_ = true;
+
+  const std::string dir = dir_.path().string();
+  const std::string data = dir + "/data";
+  socket_ = dir + "/mysqld.sock";
+  const std::string log = dir + "/server.log";
+  // Small and careless with durability: the data lives as long as the test process.
+  std::vector<std::string> common = {
+      "--no-defaults",
+      "--datadir=" + data,
+      "--innodb-log-file-size=8M",
+      "--innodb-buffer-pool-size=32M",
+      "--innodb-flush-log-at-trx-commit=0",
+      "--lower-case-table-names=1",
+      "--character-set-server=latin1",
+      "--collation-server=latin1_swedish_ci",
+  };
+  // The server refuses to run as root unless told so; another user runs it as himself.
+  if (geteuid() == 0) common.push_back("--user=root");
+
+  // A fresh data directory holds only the system tables. Making one takes the larger part
+  // of the start, so the first test process of a build keeps a copy for the others, one per
+  // server binary (size and time of the file tell it).
+  struct stat binary {};
+  stat(server.c_str(), &binary);
+  const fs::path pristine =
+      fs::path(BinaryDir()) /
+      ("mariadb-datadir-" + std::to_string(binary.st_size) + "-" + std::to_string(binary.st_mtime));
+  std::error_code ec;
+  bool copied = false;
+  if (fs::is_directory(pristine, ec)) {
+    fs::copy(pristine, data, fs::copy_options::recursive, ec);
+    copied = !ec;
+  }
+  if (!copied) {
+    fs::remove_all(data, ec);
+    std::vector<std::string> install = {installDb};
+    install.insert(install.end(), common.begin(), common.end());
+    install.insert(install.end(), {"--auth-root-authentication-method=normal", "--skip-test-db",
+                                   "--skip-name-resolve"});
+    if (Run(Spawn{install, "", dir + "/install.log", false}) != 0) {
+      error_ = "mariadb-install-db failed:\n" + ReadFile(dir + "/install.log");
+      return;
+    }
+    // Published by renaming a complete copy: a process never sees half of one.
+    const fs::path copy = pristine.string() + ".tmp-" + std::to_string(getpid());
+    fs::copy(data, copy, fs::copy_options::recursive, ec);
+    if (ec) fs::remove_all(copy, ec);
+    if (!ec) fs::rename(copy, pristine, ec);
+    if (ec) fs::remove_all(copy, ec);
+  }
+
+  std::vector<std::string> start = {server};
+  start.insert(start.end(), common.begin(), common.end());
+  start.insert(start.end(),
+               {"--socket=" + socket_, "--skip-networking", "--pid-file=" + dir + "/mysqld.pid",
+                "--log-error=" + log, "--tmpdir=" + dir, "--skip-name-resolve",
+                "--performance-schema=OFF", "--sql-mode=ORACLE,STRICT_ALL_TABLES"});
+  pid_ = Launch(Spawn{start, "", dir + "/server.out", true});
+  if (pid_ < 0) {
+    error_ = "mariadbd could not be started";
+    return;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      error_ = "mariadbd ended at start:\n" + ReadFile(log);
+      return;
+    }
+    if (FileExists(socket_) && RunSql("SELECT 1")) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      error_ = "mariadbd did not answer within 60 seconds:\n" + ReadFile(log);
+      Stop();
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  const std::string account = Quoted(user_) + "@'localhost'";
+  std::string output;
+  if (!RunSql("CREATE DATABASE GZSYSTEM CHARACTER SET latin1 COLLATE latin1_nopad_bin;\n"
+              "CREATE USER " +
+                  account + " IDENTIFIED BY " + Quoted(password_) +
+                  ";\n"
+                  "GRANT ALL ON GZSYSTEM.* TO " +
+                  account + ";\n",
+              &output)) {
+    error_ = "setting up the database failed: " + output;
+    return;
+  }
+  database_ = "GZSYSTEM";
+  for (const char* script : {"schema/mariadb.sql", "schema/mariadb-functions.sql"}) {
+    const std::string path = SourceDir() + "/" + script;
+    if (!FileExists(path)) {
+      error_ = path + " is missing";
+      return;
+    }
+    std::string sql = ReadFile(path);
+    if (!RunSql(sql, &output)) {
+      error_ = std::string(script) + " failed: " + output;
+      return;
+    }
+  }
+
+  odbcSysIni_ = dir;
+  odbcIni_ = dir + "/odbc.ini";
+  WriteFile(dir + "/odbcinst.ini", "[MariaDB Test]\nDriver=" + driver + "\n");
+  // OPTION=2 (FOUND_ROWS): an update counts the rows it matched, also those that already
+  // held the new values. Latin-1 on the wire: the texts are single bytes and pass unchanged.
+  WriteFile(odbcIni_, "[" + dsn_ + "]\nDriver=MariaDB Test\nSOCKET=" + socket_ +
+                          "\nOPTION=2\nCHARSET=latin1\n");
+  setenv("ODBCSYSINI", odbcSysIni_.c_str(), 1);
+  setenv("ODBCINI", odbcIni_.c_str(), 1);
+  ready_ = true;
+}
+
+MariaDbServer::~MariaDbServer() { Stop(); }
+
+void MariaDbServer::Stop() {
+  if (pid_ < 0) return;
+  kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  pid_ = -1;
+  ready_ = false;
+}
+
+bool MariaDbServer::RunSql(const std::string& sql, std::string* output) const {
+  if (pid_ < 0) return false;
+  static int counter = 0;
+  const std::string base = (dir_.path() / ("sql-" + std::to_string(counter++))).string();
+  WriteFile(base + ".sql", sql);
+  int status = Run(
+      Spawn{{client_, "--no-defaults", "--socket=" + socket_, "--user=root", "--batch",
+             "--skip-column-names", "--default-character-set=latin1", "--database=" + database_},
+            base + ".sql",
+            base + ".out",
+            false});
+  if (output != nullptr) *output = ReadFile(base + ".out");
+  std::error_code ec;
+  fs::remove(base + ".sql", ec);
+  fs::remove(base + ".out", ec);
+  return status == 0;
+}
+
+std::string MariaDbServer::QueryValue(const std::string& sql) const {
+  std::string output;
+  if (!RunSql(sql, &output)) return "";
+  std::size_t end = output.find_first_of("\t\n");
+  return output.substr(0, end);
+}
+
+bool MariaDbServer::ResetTables() const {
+  std::string tables;
+  if (!RunSql("SELECT table_name FROM information_schema.tables "
+              "WHERE table_schema = 'gzsystem' AND table_type = 'BASE TABLE';",
+              &tables)) {
+    return false;
+  }
+  std::string sql = "SET FOREIGN_KEY_CHECKS = 0;\n";
+  std::stringstream in(tables);
+  for (std::string table; std::getline(in, table);) {
+    if (!table.empty()) sql += "DELETE FROM GZSYSTEM." + table + ";\n";
+  }
+  return RunSql(sql);
+}
+
+bool MariaDbServer::KillConnection(const std::string& id) const {
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) return false;
+  return RunSql("KILL CONNECTION " + id + ";");
+}
+
+bool MariaDbServer::KillUserConnections() const {
+  std::string ids;
+  if (!RunSql("SELECT id FROM information_schema.processlist WHERE user = " + Quoted(user_) + ";",
+              &ids)) {
+    return false;
+  }
+  std::stringstream in(ids);
+  bool ok = true;
+  for (std::string id; std::getline(in, id);) {
+    if (!id.empty()) ok = KillConnection(id) && ok;
+  }
+  return ok;
+}
+
+MariaDbServer& SharedMariaDb() {
+  static MariaDbServer server;
+  return server;
+}
+
+}  // namespace testing_support
