@@ -169,9 +169,14 @@ int Code(sqlite3* db, int rc) {
   return OracleCode(EngineError{Engine::kSqlite, extended, {}, message});
 }
 
-bool IsUpdateOrDelete(std::string_view statement) {
-  return StartsWithNoCase(statement, 0, "update") || StartsWithNoCase(statement, 0, "delete");
+// Statements that report the rows they processed; none processed is 1403.
+bool CountsRows(std::string_view statement) {
+  return StartsWithNoCase(statement, 0, "update") || StartsWithNoCase(statement, 0, "delete") ||
+         StartsWithNoCase(statement, 0, "insert");
 }
+
+// ORA-01405 "fetched column value is NULL": select into a host without indicator.
+constexpr int kNullFetched = -1405;
 
 class SqliteConnection final : public Connection {
  public:
@@ -193,7 +198,7 @@ class SqliteConnection final : public Connection {
     if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // no statement of the system returns rows here
     code = rc == SQLITE_DONE ? 0 : Code(db_.get(), rc);
     sqlite3_reset(stmt);
-    if (code == 0 && IsUpdateOrDelete(statement) && sqlite3_changes(db_.get()) == 0) {
+    if (code == 0 && CountsRows(statement) && sqlite3_changes(db_.get()) == 0) {
       code = kSqlNotFound;
     }
     return Settle(code);
@@ -205,7 +210,9 @@ class SqliteConnection final : public Connection {
     int code = Prepare(statement, hosts, stmt);
     if (code != 0) return code;
     int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+      code = kNullFetched;
+    } else if (rc == SQLITE_ROW) {
       std::string_view value = TextArg(sqlite3_column_value(stmt, 0));
       out.assign(value.substr(0, outBufferSize > 0 ? outBufferSize - 1 : 0));
       code = 0;
@@ -276,7 +283,7 @@ class SqliteConnection final : public Connection {
       const HostVar& host = hosts[static_cast<std::size_t>(param.host)];
       bool null = param.indicator >= 0 &&
                   static_cast<std::size_t>(param.indicator) < hosts.size() &&
-                  hosts[static_cast<std::size_t>(param.indicator)].value == -1;
+                  hosts[static_cast<std::size_t>(param.indicator)].value < 0;
       int rc = SQLITE_OK;
       if (host.kind == HostVar::Kind::kText) {
         null = null || host.text.empty();

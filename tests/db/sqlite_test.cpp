@@ -54,8 +54,8 @@ TEST_F(SqliteFunctionsTest, EmptyTextIsNullAndTheTransactionGoesOn) {
   EXPECT_EQ(connection->SelectInto("select TO_DATE(:b1,'yyyymmdd') into :b0 from dual where "
                                    "TO_DATE(:b1,'yyyymmdd') is null",
                                    {db::HostVar::Text("", 20), db::HostVar::Text("", 9)}, out, 20),
-            0);
-  EXPECT_EQ(out, "");
+            -1405);  // a NULL fetched into a host without indicator
+  EXPECT_EQ(out, "unchanged");
   // A statement failing in a function undoes only itself.
   const char* insert = "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdDat) values "
                        "(:b0,'1',to_date( nullif (:b1,''),'YYYYMMDDHH24MISS'))";
