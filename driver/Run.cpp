@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 #include <optional>
 
@@ -123,10 +125,15 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
   // 6. and 7. Work name; the source file out of the way.
   const std::string& sourceName = args[0];
   const std::string workName = WorkName(sourceName);
-  std::remove(workName.c_str());
-  if (std::rename(sourceName.c_str(), workName.c_str()) != 0) {
-    support::WriteLog("Quelldatei auf Server nicht gefunden.");
-    return kExitUsage;
+  // A source that already is its own work file (an operator retrying a failed run with the
+  // work file it left) is not deleted as an old work file: it is imported as it is.
+  std::error_code ec;
+  if (!std::filesystem::equivalent(sourceName, workName, ec)) {
+    std::remove(workName.c_str());
+    if (std::rename(sourceName.c_str(), workName.c_str()) != 0) {
+      support::WriteLog("Quelldatei auf Server nicht gefunden.");
+      return kExitUsage;
+    }
   }
 
   // 8. File type: the first three characters of the second argument, upper case.

@@ -208,6 +208,14 @@ TEST_F(RunTest, MissingSourceEndsWith90AfterDeletingTheOldWorkFile) {
   EXPECT_FALSE(FileExists(dir / "gone.wrk"));
 }
 
+TEST_F(RunTest, AWorkFileGivenAsSourceIsImportedNotDeleted) {
+  std::string work = dir / "in.wrk";
+  WriteFile(work, "retry\n");
+  EXPECT_EQ(RunWith({work, "20P"}), 0);
+  EXPECT_THAT(g_events, ::testing::Contains("import:retry\n"));
+  EXPECT_EQ(ReadFile(work), "retry\n");
+}
+
 TEST_F(RunTest, AnOldWorkFileIsReplaced) {
   WriteFile(dir / "in.wrk", "old\n");
   EXPECT_EQ(RunWith({source, "20P"}), 0);
