@@ -42,12 +42,12 @@ constexpr NativeRow kNativeRows[] = {
     {Engine::kMariaDb, 2003, -12541},  // CR_CONN_HOST_ERROR
     {Engine::kMariaDb, 2005, -12545},  // CR_UNKNOWN_HOST
     // SQLite extended result codes.
-    {Engine::kSqlite, 2067, -1},       // SQLITE_CONSTRAINT_UNIQUE
-    {Engine::kSqlite, 1555, -1},       // SQLITE_CONSTRAINT_PRIMARYKEY
-    {Engine::kSqlite, 1299, -1400},    // SQLITE_CONSTRAINT_NOTNULL
-    {Engine::kSqlite, 275, -12899},    // SQLITE_CONSTRAINT_CHECK: the length checks
-    {Engine::kSqlite, 14, -12154},     // SQLITE_CANTOPEN: the file named is not there
-    {Engine::kSqlite, 26, -12154},     // SQLITE_NOTADB
+    {Engine::kSqlite, 2067, -1},     // SQLITE_CONSTRAINT_UNIQUE
+    {Engine::kSqlite, 1555, -1},     // SQLITE_CONSTRAINT_PRIMARYKEY
+    {Engine::kSqlite, 1299, -1400},  // SQLITE_CONSTRAINT_NOTNULL
+    {Engine::kSqlite, 275, -12899},  // SQLITE_CONSTRAINT_CHECK: the length checks
+    {Engine::kSqlite, 14, -12154},   // SQLITE_CANTOPEN: the file named is not there
+    {Engine::kSqlite, 26, -12154},   // SQLITE_NOTADB
 };
 
 // Messages of engines that report several errors under one code.

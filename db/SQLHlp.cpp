@@ -27,9 +27,10 @@ std::string Limited(std::string value, std::size_t limit) {
 
 }  // namespace
 
-Session::Session(std::unique_ptr<Backend> backend, std::string configPath,
-                 std::string cipherKey)
-    : backend_(std::move(backend)), configPath_(std::move(configPath)), cipherKey_(std::move(cipherKey)) {}
+Session::Session(std::unique_ptr<Backend> backend, std::string configPath, std::string cipherKey)
+    : backend_(std::move(backend)),
+      configPath_(std::move(configPath)),
+      cipherKey_(std::move(cipherKey)) {}
 
 Session::~Session() {
   Wipe(cipherKey_);
@@ -96,8 +97,8 @@ int Session::dbDisconnect() { return 0; }
 
 int Session::SQL_GetSysdate(std::string& text) {
   std::string out;
-  int code = connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize)
-                         : -3114;
+  int code =
+      connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize) : -3114;
   text = out;  // empty when the query failed
   return code;
 }

@@ -53,8 +53,8 @@ struct FormatElement {
   int DateParts::*part;
 };
 constexpr FormatElement kElements[] = {
-    {"yyyy", 4, &DateParts::year},  {"hh24", 2, &DateParts::hour}, {"mm", 2, &DateParts::month},
-    {"dd", 2, &DateParts::day},     {"mi", 2, &DateParts::minute}, {"ss", 2, &DateParts::second},
+    {"yyyy", 4, &DateParts::year}, {"hh24", 2, &DateParts::hour}, {"mm", 2, &DateParts::month},
+    {"dd", 2, &DateParts::day},    {"mi", 2, &DateParts::minute}, {"ss", 2, &DateParts::second},
 };
 
 const FormatElement* ElementAt(std::string_view format, std::size_t at) {
@@ -70,7 +70,8 @@ const char* ParseDate(std::string_view text, std::string_view format, DateParts&
   for (std::size_t f = 0; f < format.size();) {
     const FormatElement* element = ElementAt(format, f);
     if (element == nullptr) {  // a literal character of the format
-      if (t >= text.size() || text[t] != format[f]) return "ORA-01861: literal does not match format string";
+      if (t >= text.size() || text[t] != format[f])
+        return "ORA-01861: literal does not match format string";
       ++t;
       ++f;
       continue;
@@ -83,14 +84,18 @@ const char* ParseDate(std::string_view text, std::string_view format, DateParts&
       ++t;
       ++digits;
     }
-    if (digits == 0) return "ORA-01858: a non-numeric character was found where a numeric was expected";
+    if (digits == 0)
+      return "ORA-01858: a non-numeric character was found where a numeric was expected";
     date.*(element->part) = value;
     f += element->token.size();
   }
-  if (t != text.size()) return "ORA-01830: date format picture ends before converting entire input string";
-  if (date.year < 1 || date.year > 9999) return "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+  if (t != text.size())
+    return "ORA-01830: date format picture ends before converting entire input string";
+  if (date.year < 1 || date.year > 9999)
+    return "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
   if (date.month < 1 || date.month > 12) return "ORA-01843: not a valid month";
-  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month)) return "ORA-01847: day of month must be between 1 and last day of month";
+  if (date.day < 1 || date.day > DaysInMonth(date.year, date.month))
+    return "ORA-01847: day of month must be between 1 and last day of month";
   if (date.hour > 23) return "ORA-01850: hour must be between 0 and 23";
   if (date.minute > 59) return "ORA-01851: minutes must be between 0 and 59";
   if (date.second > 59) return "ORA-01852: seconds must be between 0 and 59";
@@ -265,8 +270,8 @@ class SqliteConnection final : public Connection {
       prepared.translated = Translate(statement, Dialect::kSqlite);
       const std::string& text = prepared.translated.text;
       sqlite3_stmt* raw = nullptr;
-      int rc = sqlite3_prepare_v2(db_.get(), text.c_str(), static_cast<int>(text.size()), &raw,
-                                  nullptr);
+      int rc =
+          sqlite3_prepare_v2(db_.get(), text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
       prepared.stmt.reset(raw);
       if (rc != SQLITE_OK) return Code(db_.get(), rc);
       found = statements_.emplace(std::string(statement), std::move(prepared)).first;

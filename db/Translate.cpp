@@ -97,7 +97,8 @@ bool ReadPlaceholder(const std::string& text, std::size_t i, int& host, std::siz
 
 Dialect DialectFromDbmsName(std::string_view dbmsName) {
   std::string upper;
-  for (char c : dbmsName) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  for (char c : dbmsName)
+    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
   if (upper.find("MARIADB") != std::string::npos || upper.find("MYSQL") != std::string::npos) {
     return Dialect::kMariaDb;
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "support/ConfigKey.h"
 #include "support/Env.h"
@@ -177,10 +177,10 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
       break;
     }
     if (status == import::kDatabaseError && session->dbReconnect() == 0) {
-      support::WriteLog(support::FormatMessage(
-          "Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
-          "DB-Verbindungproblemen nicht importiert werden.",
-          fileType.c_str()));
+      support::WriteLog(
+          support::FormatMessage("Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
+                                 "DB-Verbindungproblemen nicht importiert werden.",
+                                 fileType.c_str()));
       session->dbDisconnect();
       break;
     }

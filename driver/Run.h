@@ -15,8 +15,8 @@ namespace driver {
 
 // Exit codes the job tests.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitUsage = 90;     // too few arguments, source not renamed, unknown type
-inline constexpr int kExitFailed = 99;    // no database, failed import, failed commit, no key
+inline constexpr int kExitUsage = 90;   // too few arguments, source not renamed, unknown type
+inline constexpr int kExitFailed = 99;  // no database, failed import, failed commit, no key
 
 // Status of an attempt beside the importers' 0, 2 and 4.
 inline constexpr int kStatusOpenFailed = 1;

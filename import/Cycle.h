@@ -35,9 +35,9 @@ using Importer = int (*)(support::TextFile& file, const ImportContext& context);
 
 // What update mode does to a type.
 enum class UpdateModeEffect {
-  kNone,                // marks and sweeps in every run
-  kNoMarkNoSweep,       // update mode neither marks nor sweeps
-  kNoMark,              // update mode does not mark; the sweep runs
+  kNone,           // marks and sweeps in every run
+  kNoMarkNoSweep,  // update mode neither marks nor sweeps
+  kNoMark,         // update mode does not mark; the sweep runs
 };
 
 // How the write message of a type is filled.
@@ -60,18 +60,18 @@ struct Cycle {
 // One file type: its record lengths, layout, statement operations and messages, and hooks
 // where the type has rules of its own. A hook left empty takes the cycle's own step.
 struct FileType {
-  std::string_view name;                 // as logged: "20P"
-  std::array<std::size_t, 2> lengths;    // accepted record lengths; the second 0 if one only
-  std::size_t readLimit;                 // most characters one read takes
+  std::string_view name;               // as logged: "20P"
+  std::array<std::size_t, 2> lengths;  // accepted record lengths; the second 0 if one only
+  std::size_t readLimit;               // most characters one read takes
   const Layout& layout;
 
-  int (*mark)(db::Connection&);                    // nullptr: the type does not mark
+  int (*mark)(db::Connection&);  // nullptr: the type does not mark
   int (*write)(db::Connection&, const Record&);
-  int (*sweep)(db::Connection&);                   // nullptr: the type does not sweep
+  int (*sweep)(db::Connection&);  // nullptr: the type does not sweep
   UpdateModeEffect updateMode;
 
-  std::string_view markMessage;     // "%ld": the code
-  std::string_view writeMessage;    // filled as writeArgs says
+  std::string_view markMessage;   // "%ld": the code
+  std::string_view writeMessage;  // filled as writeArgs says
   WriteMessageArgs writeArgs;
   std::string_view sweepMessage;    // "%ld": the code
   std::string_view closingMessage;  // "%ld von %ld ...": written and read count

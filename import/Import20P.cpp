@@ -10,21 +10,23 @@ namespace {
 // Only the first three fields are trimmed: trailing blanks of the others are part of the
 // stored and compared values.
 const Layout kLayout = {
-    {"M20Trm", 0, 255, true},
-    {"M20Sch", 255, 2, true},
-    {"M20Tg1", 257, 1, true},
-    {"M20Zz2", 258, 5, false},
-    {"M20Ofv", 263, 4, false},
-    {"M20Ofb", 267, 4, false},
+    {"M20Trm", 0, 255, true},  {"M20Sch", 255, 2, true},  {"M20Tg1", 257, 1, true},
+    {"M20Zz2", 258, 5, false}, {"M20Ofv", 263, 4, false}, {"M20Ofb", 267, 4, false},
     {"(rest)", 271, 1, false},
 };
 
 const FileType kType{
-    "20P", {272, 0}, 272, kLayout,
-    SQL_MGSST20P_SetDelete, SQL_MGSST20P_Write, SQL_SST20P_Delete,
+    "20P",
+    {272, 0},
+    272,
+    kLayout,
+    SQL_MGSST20P_SetDelete,
+    SQL_MGSST20P_Write,
+    SQL_SST20P_Delete,
     UpdateModeEffect::kNoMarkNoSweep,
     "Fehler in SQL_MGSST20P_SetDelete(): %ld",
-    "Fehler in SQL_MGSST20P_Write: %d. Satz: '%s' ", WriteMessageArgs::kCodeAndLine,
+    "Fehler in SQL_MGSST20P_Write: %d. Satz: '%s' ",
+    WriteMessageArgs::kCodeAndLine,
     "Fehler in SQL_SST20P_Delete(): %ld",
     "%ld von %ld Datensaetze in MGSST20P eingefuegt",
 };

@@ -10,15 +10,9 @@ namespace import {
 namespace {
 
 const Layout kLayout = {
-    {"M35Trm", 0, 255, true},
-    {"M35Fir", 255, 3, true},
-    {"M35Bkl", 258, 5, true},
-    {"M35Les", 263, 2, true},
-    {"M35Wle", 265, 2, true},
-    {"M35Wpl", 267, 3, true},
-    {"M35Zko", 270, 5, true},
-    {"M35Zzo", 275, 5, true},
-    {"M35Bch", 280, 1, true},
+    {"M35Trm", 0, 255, true},  {"M35Fir", 255, 3, true}, {"M35Bkl", 258, 5, true},
+    {"M35Les", 263, 2, true},  {"M35Wle", 265, 2, true}, {"M35Wpl", 267, 3, true},
+    {"M35Zko", 270, 5, true},  {"M35Zzo", 275, 5, true}, {"M35Bch", 280, 1, true},
     {"(rest)", 281, 1, false},
 };
 
@@ -43,11 +37,17 @@ void AfterClosing(const Cycle& cycle) {
 
 FileType MakeType() {
   FileType type{
-      "35P", {282, 0}, 282, kLayout,
-      SQL_MGSST35P_SetDelete, SQL_MGSST35P_Write, SQL_SST35P_Delete,
+      "35P",
+      {282, 0},
+      282,
+      kLayout,
+      SQL_MGSST35P_SetDelete,
+      SQL_MGSST35P_Write,
+      SQL_SST35P_Delete,
       UpdateModeEffect::kNoMarkNoSweep,
       "Fehler in SQL_MGSST35P_SetDelete(): %ld",
-      "Fehler in SQL_MGSST35P_Write: %d. Satz: '%s' ", WriteMessageArgs::kCodeAndLine,
+      "Fehler in SQL_MGSST35P_Write: %d. Satz: '%s' ",
+      WriteMessageArgs::kCodeAndLine,
       "Fehler in SQL_SST35P_Delete(): %ld",
       "%ld von %ld Datensaetze in MGSST35P eingefuegt",
   };

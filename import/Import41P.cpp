@@ -8,23 +8,23 @@ namespace import {
 namespace {
 
 const Layout kLayout = {
-    {"M41Trm", 0, 255, true},
-    {"M41Fir", 255, 3, true},
-    {"M41Zpl", 258, 3, true},
-    {"M41Wnr", 261, 2, true},
-    {"M41Zzo", 263, 5, true},
-    {"M41Tnr", 268, 1, true},
-    {"M41Von", 269, 4, true},
-    {"M41Bis", 273, 4, true},
-    {"(rest)", 277, 1, false},
+    {"M41Trm", 0, 255, true}, {"M41Fir", 255, 3, true}, {"M41Zpl", 258, 3, true},
+    {"M41Wnr", 261, 2, true}, {"M41Zzo", 263, 5, true}, {"M41Tnr", 268, 1, true},
+    {"M41Von", 269, 4, true}, {"M41Bis", 273, 4, true}, {"(rest)", 277, 1, false},
 };
 
 const FileType kType{
-    "41P", {278, 0}, 278, kLayout,
-    SQL_MGSST41P_SetDelete, SQL_MGSST41P_Write, SQL_SST41P_Delete,
+    "41P",
+    {278, 0},
+    278,
+    kLayout,
+    SQL_MGSST41P_SetDelete,
+    SQL_MGSST41P_Write,
+    SQL_SST41P_Delete,
     UpdateModeEffect::kNoMarkNoSweep,
     "Fehler in SQL_MGSST41P_SetDelete(): %ld",
-    "Fehler in SQL_MGSST41P_Write: %d. Satz: '%s' ", WriteMessageArgs::kCodeAndLine,
+    "Fehler in SQL_MGSST41P_Write: %d. Satz: '%s' ",
+    WriteMessageArgs::kCodeAndLine,
     "Fehler in SQL_SST41P_Delete(): %ld",
     "%ld von %ld Datensaetze in MGSST41P eingefuegt",
 };

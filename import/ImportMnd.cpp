@@ -10,20 +10,22 @@ namespace {
 
 // Position 129 is not read: it holds the line break of a line of 129 characters.
 const Layout kLayout = {
-    {"GzdLiz", 0, 5, true},
-    {"GzdNum", 5, 5, true},
-    {"GzdNam", 10, 50, true},
-    {"GzdSta", 60, 5, true},
-    {"GzdDat", 65, 14, true},
-    {"GzdErf", 79, 50, true},
+    {"GzdLiz", 0, 5, true},  {"GzdNum", 5, 5, true},   {"GzdNam", 10, 50, true},
+    {"GzdSta", 60, 5, true}, {"GzdDat", 65, 14, true}, {"GzdErf", 79, 50, true},
 };
 
 const FileType kType{
-    "MND", {130, 0}, 130, kLayout,
-    SQL_Gzs112Gzd_SetDelete, SQL_Gzs112Gzd_Write, SQL_Gzs112Mnd_Delete,
+    "MND",
+    {130, 0},
+    130,
+    kLayout,
+    SQL_Gzs112Gzd_SetDelete,
+    SQL_Gzs112Gzd_Write,
+    SQL_Gzs112Mnd_Delete,
     UpdateModeEffect::kNone,
     "Fehler in SQL_Gzs112Gzd_SetDelete(): %ld",
-    "Fehler in SQL_Gzs112Gzd_Write: %d. Satz: '%s' ", WriteMessageArgs::kCodeAndLine,
+    "Fehler in SQL_Gzs112Gzd_Write: %d. Satz: '%s' ",
+    WriteMessageArgs::kCodeAndLine,
     "Fehler in SQL_Gzs112Mnd_Delete(): %ld",
     "%ld von %ld Datensaetze in Gzs112Gzd eingefuegt",
 };

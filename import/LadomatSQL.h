@@ -5,11 +5,11 @@
 // the statements bind the record's fields by them.
 #pragma once
 
-#include "db/Client.h"
-#include "import/Record.h"
-
 #include <string_view>
 #include <vector>
+
+#include "db/Client.h"
+#include "import/Record.h"
 
 namespace import {
 
@@ -21,7 +21,16 @@ int SQL_SST20P_Delete(db::Connection& db);
 
 // ---- 35P: MGSST35P, and GZS401ZLS for ZKO records ---------------------------------------
 enum Field35P : int {
-  k35PTrm, k35PFir, k35PBkl, k35PLes, k35PWle, k35PWpl, k35PZko, k35PZzo, k35PBch, k35PRest
+  k35PTrm,
+  k35PFir,
+  k35PBkl,
+  k35PLes,
+  k35PWle,
+  k35PWpl,
+  k35PZko,
+  k35PZzo,
+  k35PBch,
+  k35PRest
 };
 int SQL_MGSST35P_SetDelete(db::Connection& db);
 int SQL_MGSST35P_Write(db::Connection& db, const Record& record);
@@ -30,7 +39,15 @@ int SQL_SST35P_Delete(db::Connection& db);
 
 // ---- 41P: MGSST41P ---------------------------------------------------------------------
 enum Field41P : int {
-  k41PTrm, k41PFir, k41PZpl, k41PWnr, k41PZzo, k41PTnr, k41PVon, k41PBis, k41PRest
+  k41PTrm,
+  k41PFir,
+  k41PZpl,
+  k41PWnr,
+  k41PZzo,
+  k41PTnr,
+  k41PVon,
+  k41PBis,
+  k41PRest
 };
 int SQL_MGSST41P_SetDelete(db::Connection& db);
 int SQL_MGSST41P_Write(db::Connection& db, const Record& record);

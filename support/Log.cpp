@@ -39,7 +39,9 @@ std::string TimeStamp() {
 }
 
 // Text mode: "\n" becomes the platform's line break.
-UniqueFile OpenForAppend(const std::string& path) { return UniqueFile(std::fopen(path.c_str(), "a")); }
+UniqueFile OpenForAppend(const std::string& path) {
+  return UniqueFile(std::fopen(path.c_str(), "a"));
+}
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace support {
 
 // Operators' tools read the log by these limits; keep them as they are.
 inline constexpr std::uint64_t kLogSizeLimit = 10485760;  // 0xA00000: rotate above this
-inline constexpr std::size_t kLogLineLimit = 503;           // time stamp, blank and message
+inline constexpr std::size_t kLogLineLimit = 503;         // time stamp, blank and message
 
 // The fixed log paths, relative to the working directory.
 inline constexpr std::string_view kLogPath = "..\\..\\Quarvelin_php\\log\\ladomat.log";

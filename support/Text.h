@@ -33,8 +33,8 @@ std::string VFormatMessage(const char* format, std::va_list args);
 // One argument of a message template held in a table: a number for "%d" and "%ld", a text
 // for "%s".
 struct MessageArg {
-  MessageArg(long n) : number(n) {}  // NOLINT: implicit on purpose
-  MessageArg(int n) : number(n) {}   // NOLINT
+  MessageArg(long n) : number(n) {}                          // NOLINT: implicit on purpose
+  MessageArg(int n) : number(n) {}                           // NOLINT
   MessageArg(std::string_view t) : isText(true), text(t) {}  // NOLINT
   MessageArg(const char* t) : isText(true), text(t) {}       // NOLINT
   bool isText = false;

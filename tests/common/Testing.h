@@ -65,7 +65,7 @@ class LogCapture {
  public:
   LogCapture();
   ~LogCapture();
-  std::string Text() const;                 // the log file's content, "" if none
+  std::string Text() const;                   // the log file's content, "" if none
   std::vector<std::string> Messages() const;  // the log lines without their time stamps
   const std::string& logPath() const { return log_; }
   const std::string& oldLogPath() const { return old_; }

@@ -1,13 +1,12 @@
 #include "tests/common/WorkTree.h"
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "support/Blowfish.h"
 

@@ -1,9 +1,9 @@
 // The database session: login from the configuration file, connect, schema, reconnect.
-#include <deque>
-#include <regex>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <regex>
 
 #include "db/SQLHlp.h"
 #include "db/Sqlite.h"
@@ -55,8 +55,8 @@ class ScriptedBackend : public db::Backend {
 class SessionTest : public ::testing::Test {
  protected:
   std::unique_ptr<db::Session> MakeSession(std::deque<int> failures = {}) {
-    auto backend = std::make_unique<ScriptedBackend>(db::MakeSqliteBackend(database.path()),
-                                                     logins, std::move(failures));
+    auto backend = std::make_unique<ScriptedBackend>(db::MakeSqliteBackend(database.path()), logins,
+                                                     std::move(failures));
     return std::make_unique<db::Session>(std::move(backend), dir / "Quarvelin.Ini", kKey);
   }
 
@@ -68,8 +68,10 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, OpensWithTheLoginOfTheConfiguration) {
-  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "gzimport"}, {"PASS", "ge;heim"},
-                                               {"DB_SYSTEM", "mysql"}, {"NET8", "GZPROD"}}));
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "gzimport"},
+                                               {"PASS", "ge;heim"},
+                                               {"DB_SYSTEM", "mysql"},
+                                               {"NET8", "GZPROD"}}));
   auto session = MakeSession();
   ASSERT_EQ(session->dbOpen(), 0);
   ASSERT_EQ(logins.size(), 1u);
@@ -88,8 +90,7 @@ TEST_F(SessionTest, OpensWithTheLoginOfTheConfiguration) {
 TEST_F(SessionTest, NetServiceNameOfMoreThan40CharactersIsNotUsed) {
   const std::string name40(40, 'N');
   for (const std::string& net : {name40, name40 + "N"}) {
-    WriteFile(dir / "Quarvelin.Ini",
-              ConfigFile({{"LOGIN", "u"}, {"PASS", "p"}, {"NET8", net}}));
+    WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}, {"PASS", "p"}, {"NET8", net}}));
     logins.clear();
     MakeSession()->dbOpen();
     ASSERT_EQ(logins.size(), 1u);
@@ -151,7 +152,8 @@ TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
 TEST_F(SessionTest, CommitAndRollbackEndTheTransaction) {
   auto session = MakeSession();
   ASSERT_EQ(session->dbOpen(), 0);
-  const char* insert = "insert into GZSYSTEM.GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values (:b0,'01','1')";
+  const char* insert =
+      "insert into GZSYSTEM.GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values (:b0,'01','1')";
   ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("A", 256)}), 0);
   EXPECT_EQ(session->dbCommit(), 1);
   ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("B", 256)}), 0);

@@ -1,7 +1,8 @@
 // What the embedded backend adds to SQLite: Oracle's date functions and their errors.
+#include "db/Sqlite.h"
+
 #include <gtest/gtest.h>
 
-#include "db/Sqlite.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -14,8 +15,9 @@ class SqliteFunctionsTest : public ::testing::Test {
   // TO_DATE(text, format) as stored, or the error code.
   std::string ToDate(const std::string& text, const std::string& format, int& code) {
     std::string out = "<none>";
-    code = connection->SelectInto("select nullif(TO_DATE(:b1,'" + format + "'),'x') into :b0 from dual",
-                                  {db::HostVar::Text("", 20), db::HostVar::Text(text, 20)}, out, 20);
+    code = connection->SelectInto(
+        "select nullif(TO_DATE(:b1,'" + format + "'),'x') into :b0 from dual",
+        {db::HostVar::Text("", 20), db::HostVar::Text(text, 20)}, out, 20);
     return out;
   }
 
@@ -57,10 +59,15 @@ TEST_F(SqliteFunctionsTest, EmptyTextIsNullAndTheTransactionGoesOn) {
             -1405);  // a NULL fetched into a host without indicator
   EXPECT_EQ(out, "unchanged");
   // A statement failing in a function undoes only itself.
-  const char* insert = "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdDat) values "
-                       "(:b0,'1',to_date( nullif (:b1,''),'YYYYMMDDHH24MISS'))";
-  EXPECT_EQ(connection->Execute(insert, {db::HostVar::Text("A", 6), db::HostVar::Text("20240101000000", 15)}), 0);
-  EXPECT_EQ(connection->Execute(insert, {db::HostVar::Text("B", 6), db::HostVar::Text("2024x", 15)}), -1858);
+  const char* insert =
+      "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdDat) values "
+      "(:b0,'1',to_date( nullif (:b1,''),'YYYYMMDDHH24MISS'))";
+  EXPECT_EQ(connection->Execute(
+                insert, {db::HostVar::Text("A", 6), db::HostVar::Text("20240101000000", 15)}),
+            0);
+  EXPECT_EQ(
+      connection->Execute(insert, {db::HostVar::Text("B", 6), db::HostVar::Text("2024x", 15)}),
+      -1858);
   EXPECT_EQ(connection->Commit(), 0);
   EXPECT_EQ(database.Rows("select GzdLiz, GzdDat from GZS112GZD"),
             (std::vector<std::vector<std::string>>{{"A", "2024-01-01 00:00:00"}}));

@@ -1,8 +1,9 @@
 // The translation of embedded-SQL texts into the call-level form of each backend.
+#include "db/Translate.h"
+
 #include <gtest/gtest.h>
 
 #include "db/ErrorMap.h"
-#include "db/Translate.h"
 
 namespace {
 
@@ -19,28 +20,58 @@ struct Case {
 TEST(TranslateTest, PlaceholdersIntoAndDialectRewrites) {
   const Case cases[] = {
       // Oracle: only the placeholders change.
-      {Dialect::kOracle, "update GzSystem.T  set A=:b0,D=SYSDATE where (B=:b1 and C=:b0)",
-       "update GzSystem.T  set A=?,D=SYSDATE where (B=? and C=?)", {{0, -1}, {1, -1}, {0, -1}}, -1},
-      {Dialect::kOracle, "insert into GZSYSTEM.K (N,S) values (:b3:b4,:b5)",
-       "insert into GZSYSTEM.K (N,S) values (?,?)", {{3, 4}, {5, -1}}, -1},
-      {Dialect::kOracle, "update T  set KidNum=:b0:b1,KidSys=:b2", "update T  set KidNum=?,KidSys=?",
-       {{0, 1}, {2, -1}}, -1},
-      {Dialect::kOracle, "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ",
-       "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss')   from dual ", {}, 0},
-      {Dialect::kOracle, "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM",
-       "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM", {}, -1},
+      {Dialect::kOracle,
+       "update GzSystem.T  set A=:b0,D=SYSDATE where (B=:b1 and C=:b0)",
+       "update GzSystem.T  set A=?,D=SYSDATE where (B=? and C=?)",
+       {{0, -1}, {1, -1}, {0, -1}},
+       -1},
+      {Dialect::kOracle,
+       "insert into GZSYSTEM.K (N,S) values (:b3:b4,:b5)",
+       "insert into GZSYSTEM.K (N,S) values (?,?)",
+       {{3, 4}, {5, -1}},
+       -1},
+      {Dialect::kOracle,
+       "update T  set KidNum=:b0:b1,KidSys=:b2",
+       "update T  set KidNum=?,KidSys=?",
+       {{0, 1}, {2, -1}},
+       -1},
+      {Dialect::kOracle,
+       "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ",
+       "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss')   from dual ",
+       {},
+       0},
+      {Dialect::kOracle,
+       "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM",
+       "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM",
+       {},
+       -1},
       // Nothing inside a literal is touched.
-      {Dialect::kSqlite, "update T set A=':b0 SYSDATE ''dual''' where B=:b12",
-       "update T set A=':b0 SYSDATE ''dual''' where B=?", {{12, -1}}, -1},
+      {Dialect::kSqlite,
+       "update T set A=':b0 SYSDATE ''dual''' where B=:b12",
+       "update T set A=':b0 SYSDATE ''dual''' where B=?",
+       {{12, -1}},
+       -1},
       // SQLite: the schema is the file, SYSDATE a function, dual a one-row select.
-      {Dialect::kSqlite, "update GzSystem.MGSST20P  set M20Dat=SYSDATE where X=:b0",
-       "update main.MGSST20P  set M20Dat=SYSDATE() where X=?", {{0, -1}}, -1},
-      {Dialect::kSqlite, "select TO_CHAR(SYSDATE,'dd.mm.yyyy') into :b0  from dual ",
-       "select TO_CHAR(SYSDATE(),'dd.mm.yyyy')   from (SELECT 'X' AS DUMMY) ", {}, 0},
-      {Dialect::kSqlite, "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM",
-       "PRAGMA main.schema_version", {}, -1},
+      {Dialect::kSqlite,
+       "update GzSystem.MGSST20P  set M20Dat=SYSDATE where X=:b0",
+       "update main.MGSST20P  set M20Dat=SYSDATE() where X=?",
+       {{0, -1}},
+       -1},
+      {Dialect::kSqlite,
+       "select TO_CHAR(SYSDATE,'dd.mm.yyyy') into :b0  from dual ",
+       "select TO_CHAR(SYSDATE(),'dd.mm.yyyy')   from (SELECT 'X' AS DUMMY) ",
+       {},
+       0},
+      {Dialect::kSqlite,
+       "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM",
+       "PRAGMA main.schema_version",
+       {},
+       -1},
       // Words that merely contain a rewritten word stay.
-      {Dialect::kSqlite, "update GZSYSTEMX set SYSDATEX=1", "update GZSYSTEMX set SYSDATEX=1", {},
+      {Dialect::kSqlite,
+       "update GZSYSTEMX set SYSDATEX=1",
+       "update GZSYSTEMX set SYSDATEX=1",
+       {},
        -1},
       {Dialect::kMariaDb, "alter session set current_schema=GZSYSTEM", "USE GZSYSTEM", {}, -1},
   };

@@ -1,11 +1,11 @@
 // The program against MariaDB over ODBC: a lost connection in the middle of an import, and
 // a login the server refuses.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/WorkTree.h"

@@ -63,13 +63,13 @@ TEST(ProgramTest, UnknownDataSourceEndsWith99AndKeepsTheSecretsOut) {
   testing_support::WriteFile(odbc / "odbc.ini", "");
   testing_support::WriteFile(odbc / "odbcinst.ini", "");
   auto result = tree.Run({"in.20p", "20P", "/D"},
-                         {{"ODBCSYSINI", odbc.path().string()},
-                          {"ODBCINI", odbc / "odbc.ini"}});
+                         {{"ODBCSYSINI", odbc.path().string()}, {"ODBCINI", odbc / "odbc.ini"}});
   EXPECT_EQ(result.exitCode, 99);
   EXPECT_TRUE(FileExists(source));
   EXPECT_THAT(result.output, HasSubstr("Datenbankverbindung fehlgeschlagen, Fehler: -12154\n"));
-  EXPECT_THAT(result.output, HasSubstr("5. Versuch zur Wiederherstellung der Datenbankverbindung!\n"
-                                       "Fehler dbConnect(dbReconnect)! RC: -12154 Versuch-Nr.: 5\n"));
+  EXPECT_THAT(result.output,
+              HasSubstr("5. Versuch zur Wiederherstellung der Datenbankverbindung!\n"
+                        "Fehler dbConnect(dbReconnect)! RC: -12154 Versuch-Nr.: 5\n"));
   EXPECT_THAT(result.output, Not(HasSubstr("Geheim")));
   EXPECT_THAT(result.output, Not(HasSubstr("gzimport")));
 }

@@ -1,11 +1,12 @@
 // The import run against a scripted session and scripted importers.
-#include <deque>
-#include <sstream>
+#include "driver/Run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "driver/Run.h"
+#include <deque>
+#include <sstream>
+
 #include "support/Log.h"
 #include "tests/common/Testing.h"
 
@@ -141,8 +142,8 @@ TEST_F(RunTest, TooFewArgumentsPrintUsageAndTouchNothing) {
 
 TEST_F(RunTest, SuccessCommitsAndLeavesTheWorkFile) {
   EXPECT_EQ(RunWith({source, "20p"}), 0);
-  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
-                                    "dbDisconnect", "commit"));
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "dbDisconnect",
+                                    "commit"));
   EXPECT_THAT(log.Messages(),
               ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
   EXPECT_FALSE(FileExists(source));
@@ -158,9 +159,8 @@ TEST_F(RunTest, OptionsFollowTheirPositions) {
     bool debug;
   };
   const Case cases[] = {
-      {{"upd"}, true, false},         {{"/d"}, false, true},
-      {{"UPD", "/D"}, true, true},    {{"/D", "UPD"}, false, false},
-      {{"x", "/d", "y"}, false, true}, {{"Upd", "x"}, true, false},
+      {{"upd"}, true, false},        {{"/d"}, false, true},           {{"UPD", "/D"}, true, true},
+      {{"/D", "UPD"}, false, false}, {{"x", "/d", "y"}, false, true}, {{"Upd", "x"}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -234,17 +234,16 @@ TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
   scripted->openResult = -3113;
   scripted->reconnectResults = {1};
   EXPECT_EQ(RunWith({source, "20P"}), 0);
-  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "dbReconnect",
-                                    "import:record\n", "dbDisconnect", "commit"));
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "dbReconnect", "import:record\n",
+                                    "dbDisconnect", "commit"));
 }
 
 TEST_F(RunTest, FiveFailedAttemptsRollBack) {
   g_importStatuses = {4, 4, 4, 4, 4};
   EXPECT_EQ(RunWith({source, "20P"}), 99);
-  EXPECT_THAT(g_events,
-              ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "import:record\n",
-                          "import:record\n", "import:record\n", "import:record\n",
-                          "dbDisconnect", "rollback"));
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
+                                    "import:record\n", "import:record\n", "import:record\n",
+                                    "import:record\n", "dbDisconnect", "rollback"));
   EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
   EXPECT_THAT(log.Messages(),
               ElementsAre("Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert "
@@ -255,9 +254,9 @@ TEST_F(RunTest, FiveFailedAttemptsRollBack) {
 TEST_F(RunTest, DatabaseErrorReconnectsAndTheNextAttemptSucceeds) {
   g_importStatuses = {2, 2, 0};
   EXPECT_EQ(RunWith({source, "20P"}), 0);
-  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
-                                    "dbReconnect", "import:record\n", "dbReconnect",
-                                    "import:record\n", "dbDisconnect", "commit"));
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "dbReconnect",
+                                    "import:record\n", "dbReconnect", "import:record\n",
+                                    "dbDisconnect", "commit"));
   EXPECT_THAT(env.sleeps, ElementsAre(10, 10));
   EXPECT_THAT(log.Messages(),
               ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
@@ -267,8 +266,8 @@ TEST_F(RunTest, FailedReconnectEndsTheRun) {
   g_importStatuses = {2};
   scripted->reconnectResults = {0};
   EXPECT_EQ(RunWith({source, "MND"}), 99);
-  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
-                                    "dbReconnect", "dbDisconnect", "rollback"));
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "dbReconnect",
+                                    "dbDisconnect", "rollback"));
   EXPECT_THAT(log.Messages(),
               ElementsAre("Die Schnittstellendatei vom Dateityp 'MND' konnte auf Grund von "
                           "DB-Verbindungproblemen nicht importiert werden."));

@@ -1,10 +1,10 @@
 // The description of every file type: layouts inside the record, without gaps or overlaps,
 // and statements whose binds name fields of the layout, one per placeholder.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <regex>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "import/Importers.h"
 #include "import/LadomatSQL.h"
@@ -24,8 +24,8 @@ TEST(LayoutTest, FieldsLieInsideTheRecordInOrderWithoutOverlap) {
     const import::FileType* type = TypeNamed(entry.fileType);
     ASSERT_NE(type, nullptr) << entry.fileType;
     SCOPED_TRACE(std::string(type->name));
-    std::size_t shortLength = type->lengths[1] == 0 ? type->lengths[0]
-                                                    : std::min(type->lengths[0], type->lengths[1]);
+    std::size_t shortLength =
+        type->lengths[1] == 0 ? type->lengths[0] : std::min(type->lengths[0], type->lengths[1]);
     std::size_t longLength = std::max(type->lengths[0], type->lengths[1]);
     EXPECT_EQ(type->readLimit, longLength);
     std::size_t next = 0;

@@ -1,11 +1,12 @@
 // The run log: stamped lines, debug mode, rotation at the size limit.
-#include <filesystem>
-#include <sstream>
+#include "support/Log.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/Log.h"
+#include <filesystem>
+#include <sstream>
+
 #include "tests/common/Testing.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST_F(LogTest, AppendsOneStampedLinePerMessage) {
   support::WriteLog("erste Meldung");
   env.now += 61;
   support::WriteLog("zweite\nMeldung");  // a line break inside stays as it is
-  EXPECT_EQ(log.Text(), Stamp(env.now - 61) + " erste Meldung\n" + Stamp(env.now) +
-                            " zweite\nMeldung\n");
+  EXPECT_EQ(log.Text(),
+            Stamp(env.now - 61) + " erste Meldung\n" + Stamp(env.now) + " zweite\nMeldung\n");
 }
 
 TEST_F(LogTest, DebugModePrintsWithoutStampAndTouchesNoFile) {

@@ -1,7 +1,8 @@
 // Text helpers and the line-reading rule of the system's text files.
+#include "support/Text.h"
+
 #include <gtest/gtest.h>
 
-#include "support/Text.h"
 #include "support/TextFile.h"
 #include "tests/common/Testing.h"
 
@@ -9,9 +10,8 @@ namespace {
 
 TEST(TextTest, TrimRightRemovesBlanksAndTabsOnly) {
   const std::pair<std::string, std::string> cases[] = {
-      {"abc  \t ", "abc"}, {" \t ", ""},          {"", ""},
-      {"ab\n", "ab\n"},    {"ab \r", "ab \r"},    {"  ab", "  ab"},
-      {"a b \t", "a b"},
+      {"abc  \t ", "abc"}, {" \t ", ""},     {"", ""},          {"ab\n", "ab\n"},
+      {"ab \r", "ab \r"},  {"  ab", "  ab"}, {"a b \t", "a b"},
   };
   for (auto [in, expected] : cases) {
     std::string text = in;
@@ -35,8 +35,14 @@ TEST(TextTest, FormatTemplateFillsCodesAndTexts) {
 
 TEST(TextTest, ParseDecimalReadsLikeAtoi) {
   const std::pair<const char*, long> cases[] = {
-      {"42", 42}, {"  -17x", -17}, {"+5", 5}, {"abc", 0}, {"", 0}, {"\t9 9", 9},
-      {"99999999999", 2147483647}, {"-99999999999", -2147483648L},
+      {"42", 42},
+      {"  -17x", -17},
+      {"+5", 5},
+      {"abc", 0},
+      {"", 0},
+      {"\t9 9", 9},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483648L},
   };
   for (auto [in, expected] : cases) EXPECT_EQ(support::ParseDecimal(in), expected) << in;
 }
@@ -60,12 +66,12 @@ TEST(TextFileTest, ReadsLinesUpToTheLimit) {
     V lines;
   };
   const Case cases[] = {
-      {"abcd\nef\n", 4, V{"abcd", "\n", "ef\n"}},   // a full record leaves its break behind
-      {"abc\nef\n", 4, V{"abc\n", "ef\n"}},         // one short: the break counts
-      {"abc\r\nef", 4, V{"abc\n", "ef"}},           // CR LF is one break; last line bare
-      {"abcdefgh", 4, V{"abcd", "efgh"}},           // back to back
-      {"ab\rc\n", 4, V{"ab\rc", "\n"}},             // a lone CR is a character
-      {"abc\r\n", 3, V{"abc", "\n"}},               // the pair stays whole across reads
+      {"abcd\nef\n", 4, V{"abcd", "\n", "ef\n"}},  // a full record leaves its break behind
+      {"abc\nef\n", 4, V{"abc\n", "ef\n"}},        // one short: the break counts
+      {"abc\r\nef", 4, V{"abc\n", "ef"}},          // CR LF is one break; last line bare
+      {"abcdefgh", 4, V{"abcd", "efgh"}},          // back to back
+      {"ab\rc\n", 4, V{"ab\rc", "\n"}},            // a lone CR is a character
+      {"abc\r\n", 3, V{"abc", "\n"}},              // the pair stays whole across reads
       {"", 4, V{}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.content, c.limit), c.lines) << c.content;
