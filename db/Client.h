@@ -24,6 +24,10 @@ namespace db {
 
 inline constexpr int kSqlOk = 0;
 inline constexpr int kSqlNotFound = 1403;
+// ORA-01405 "fetched column value is NULL": a select into a host without indicator.
+inline constexpr int kSqlNullFetched = -1405;
+// ORA-01008 "not all variables bound": a placeholder names a host that was not passed.
+inline constexpr int kSqlHostMissing = -1008;
 
 // One host variable of a statement, in placeholder-number order (host i is ":bi").
 struct HostVar {

@@ -18,6 +18,7 @@
 
 #include "db/ErrorMap.h"
 #include "db/Translate.h"
+#include "support/Text.h"
 
 namespace db {
 namespace {
@@ -25,10 +26,6 @@ namespace {
 // An ODBC code that a failed call without any diagnostic record yields: ORA-03114, "not
 // connected"; a driver that reports nothing has lost its connection or never had one.
 constexpr int kNoDiagnostics = -3114;
-// ORA-01008 "not all variables bound": a placeholder names a host that was not passed.
-constexpr int kHostMissing = -1008;
-// ORA-01405 "fetched column value is NULL": select into a host without indicator.
-constexpr int kNullFetched = -1405;
 
 // One ODBC handle of type kType, freed when its owner goes.
 template <SQLSMALLINT kType>
@@ -59,10 +56,8 @@ using DbcHandle = Handle<SQL_HANDLE_DBC>;
 using StmtHandle = Handle<SQL_HANDLE_STMT>;
 
 std::string Upper(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-  return out;
+  std::string out(text);
+  return support::StrUpper(out);
 }
 
 // Drivers and the driver manager put their names in brackets before the engine's message
@@ -252,7 +247,7 @@ class OdbcConnection : public Connection {
       SQLLEN indicator = 0;
       rc = check(SQLGetData(stmt, 1, SQL_C_CHAR, value.data(), static_cast<SQLLEN>(value.size()),
                             &indicator));
-      if (rc == kSqlOk && indicator == SQL_NULL_DATA) rc = kNullFetched;
+      if (rc == kSqlOk && indicator == SQL_NULL_DATA) rc = kSqlNullFetched;
       if (rc == kSqlOk) {
         value.resize(value.find('\0'));
         out = std::move(value);
@@ -268,7 +263,7 @@ class OdbcConnection : public Connection {
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
     if (rc != kSqlOk) return rc;
     Translated translated = Translate(statement, dialect_);
-    if (!translated.params.empty() || translated.into >= 0) return kHostMissing;
+    if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
     return Check(SQL_HANDLE_STMT, stmt.get())(
         SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
                       static_cast<SQLINTEGER>(translated.text.size())));
@@ -322,7 +317,7 @@ class OdbcConnection : public Connection {
       const Param& param = params[i];
       if (param.host < 0 || static_cast<std::size_t>(param.host) >= hosts.size() ||
           (param.indicator >= 0 && static_cast<std::size_t>(param.indicator) >= hosts.size())) {
-        return kHostMissing;
+        return kSqlHostMissing;
       }
       const HostVar& host = hosts[param.host];
       bool null = param.indicator >= 0 && hosts[param.indicator].value < 0;

@@ -180,9 +180,6 @@ bool CountsRows(std::string_view statement) {
          StartsWithNoCase(statement, 0, "insert");
 }
 
-// ORA-01405 "fetched column value is NULL": select into a host without indicator.
-constexpr int kNullFetched = -1405;
-
 class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {}
@@ -216,7 +213,7 @@ class SqliteConnection final : public Connection {
     if (code != 0) return code;
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
-      code = kNullFetched;
+      code = kSqlNullFetched;
     } else if (rc == SQLITE_ROW) {
       std::string_view value = TextArg(sqlite3_column_value(stmt, 0));
       out.assign(value.substr(0, outBufferSize > 0 ? outBufferSize - 1 : 0));
@@ -283,7 +280,7 @@ class SqliteConnection final : public Connection {
       int index = static_cast<int>(i) + 1;
       const Param& param = params[i];
       if (param.host < 0 || static_cast<std::size_t>(param.host) >= hosts.size()) {
-        return -1008;  // ORA-01008: not all variables bound
+        return kSqlHostMissing;
       }
       const HostVar& host = hosts[static_cast<std::size_t>(param.host)];
       bool null = param.indicator >= 0 &&

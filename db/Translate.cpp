@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "support/Text.h"
+
 namespace db {
 namespace {
 
@@ -96,9 +98,8 @@ bool ReadPlaceholder(const std::string& text, std::size_t i, int& host, std::siz
 }  // namespace
 
 Dialect DialectFromDbmsName(std::string_view dbmsName) {
-  std::string upper;
-  for (char c : dbmsName)
-    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  std::string upper(dbmsName);
+  support::StrUpper(upper);
   if (upper.find("MARIADB") != std::string::npos || upper.find("MYSQL") != std::string::npos) {
     return Dialect::kMariaDb;
   }
