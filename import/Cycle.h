@@ -42,8 +42,17 @@ enum class UpdateModeEffect {
 
 // How the write message of a type is filled.
 enum class WriteMessageArgs {
-  kCodeAndLine,  // the code and the line as read
-  kCode,         // the code alone
+  kCodeAndLine,   // the code and the line as read
+  kCode,          // the code alone
+  kCodeAndField,  // the code and one field of the record (FileType::writeMessageField)
+};
+
+// How a type chooses the record length of a line.
+enum class LengthChoice {
+  kPerLine,  // each line's own length, one of the accepted lengths, chooses its layout
+  kPerFile,  // the first line chooses one length for the whole file: the longer one when it
+             // has exactly that length (or the file is empty), else the shorter one; the file
+             // is then read again from its start
 };
 
 struct FileType;
@@ -83,6 +92,16 @@ struct FileType {
   int (*handleRecord)(Cycle&, const Record&, std::string_view line) = nullptr;
   // Logs what the type reports after the closing message.
   void (*afterClosing)(const Cycle&) = nullptr;
+
+  LengthChoice lengthChoice = LengthChoice::kPerLine;
+  // The message for a line of a length the type does not accept: "%s" the line as read,
+  // "%ld" the expected length (read limit, or the length chosen for the file), "%ld" the
+  // line's length.
+  std::string_view lengthMessage = "Falsche Satzlaenge! '%s' Laenge Soll/Ist (%ld/%ld)";
+  // Quote at most this many characters of the line in the length message (0: the whole
+  // line); keeps fields behind that position (a PIN) out of the log.
+  std::size_t lengthQuote = 0;
+  int writeMessageField = -1;  // for WriteMessageArgs::kCodeAndField
 };
 
 // Reads the file and imports it as type says; returns the importer status.

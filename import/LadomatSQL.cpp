@@ -5,6 +5,9 @@
 
 namespace import {
 
+// ORA-00904 "invalid identifier": a column the table does not have.
+static constexpr int kSqlInvalidIdentifier = -904;
+
 // ---- 20P ------------------------------------------------------------------------------
 
 int SQL_MGSST20P_SetDelete(db::Connection& db) {
@@ -111,6 +114,293 @@ int SQL_Gzs112Mnd_Delete(db::Connection& db) {
   return Run(db, "delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4");
 }
 
+// ---- IDN ------------------------------------------------------------------------------
+
+static const Statement kGzs113StoInsert{
+    "insert into GZSYSTEM.GZS113STO (StoNum,StoSta,StoErf) values (:b0,'1','GzImport')", {kIdnSto}};
+
+static const Statement kGzs113AwvInsert{
+    "insert into GZSYSTEM.GZS113AWV (AwvNum,AwvSto,AwvCod,AwvSta,AwvDat,AwvErf) values "
+    "(:b0,:b1,:b2,'1',SYSDATE,'GzImport')",
+    {kIdnNum, kIdnSto, kIdnCod}};
+
+// :b0 .. :b21 bind the fields kIdnNum .. kIdnMap in order; the extended statements add
+// :b22 (AswKst) and :b23 (AswKal).
+static std::vector<Bind> IdnBinds(bool extended) {
+  std::vector<Bind> binds;
+  for (int field = kIdnNum; field <= (extended ? kIdnKal : kIdnMap); ++field) {
+    binds.emplace_back(field);
+  }
+  return binds;
+}
+
+static const Statement kGzs301AswUpdateExtended{
+    "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
+    "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
+    "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
+    "AswMta=:b15,AswSal=:b16,AswBk2=:b17,AswSta=:b18,AswDat=to_date( nullif (:b19,''),"
+    "'yyyymmddhh24miss'),AswErf=:b20,AswMap=:b21,AswKst=:b22,AswKal=:b23 where ((AswNum=:b0 "
+    "and AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)",
+    IdnBinds(true)};
+
+static const Statement kGzs301AswUpdateBasic{
+    "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
+    "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
+    "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
+    "AswMta=:b15,AswSal=:b16,AswBk2=:b17,AswSta=:b18,AswDat=to_date( nullif (:b19,''),"
+    "'yyyymmddhh24miss'),AswErf=:b20,AswMap=:b21 where ((AswNum=:b0 and "
+    "AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)",
+    IdnBinds(false)};
+
+static const Statement kGzs301AswInsertExtended{
+    "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
+    "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
+    "AswMap,AswKst,AswKal) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif "
+    "(:b3,''),'yyyymmdd'),:b4,:b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,"
+    "to_date( nullif (:b19,''),'yyyymmddhh24miss'),:b20,:b21,:b22,:b23)",
+    IdnBinds(true)};
+
+static const Statement kGzs301AswInsertBasic{
+    "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
+    "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
+    "AswMap) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif (:b3,''),'yyyymmdd'),:b4,"
+    ":b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,to_date( nullif "
+    "(:b19,''),'yyyymmddhh24miss'),:b20,:b21)",
+    IdnBinds(false)};
+
+// The side inserts first, whatever they return (a location or identity already there makes
+// them fail). Then the statements with AswKst and AswKal; where they fail (a table without
+// those columns), the basic ones, decided anew for every record.
+int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record) {
+  Run(db, kGzs113StoInsert, record);
+  Run(db, kGzs113AwvInsert, record);
+  int code = Run(db, kGzs301AswUpdateExtended, record);
+  const bool extendedFailed = code != 0 && code != db::kSqlNotFound;
+  if (extendedFailed) code = Run(db, kGzs301AswUpdateBasic, record);
+  if (code != db::kSqlNotFound) return code;
+  if (!extendedFailed) {
+    code = Run(db, kGzs301AswInsertExtended, record);
+    if (code == 0 || code == db::kSqlNotFound) return code;
+  }
+  return Run(db, kGzs301AswInsertBasic, record);
+}
+
+// ---- SLD ------------------------------------------------------------------------------
+
+int SQL_O2002Tsw_SetDelete(db::Connection& db) {
+  return Run(db, "update GZSYSTEM.O2002TSW  set TSWSTO='*DEL'");
+}
+
+// Update: :b0 .. :b29 the fields after TswIdn in file order, :b30 TswIdn. Inserts: every
+// field in file order, with or without TswAmp.
+static std::vector<Bind> SldUpdateBinds() {
+  std::vector<Bind> binds;
+  for (int field = kSldSto; field <= kSldAmp; ++field) binds.emplace_back(field);
+  binds.emplace_back(kSldIdn);
+  return binds;
+}
+static std::vector<Bind> SldInsertBinds(bool withAmp) {
+  std::vector<Bind> binds;
+  for (int field = kSldIdn; field <= (withAmp ? kSldAmp : kSldAmp - 1); ++field) {
+    binds.emplace_back(field);
+  }
+  return binds;
+}
+
+static const Statement kO2002TswUpdate{
+    "update GZSYSTEM.O2002TSW  set TswSto=RTRIM(:b0),Tswliz=RTRIM(:b1),TswMnd=RTRIM(:b2),"
+    "TswW01=:b3,TswW02=:b4,TswW03=:b5,TswW04=:b6,TswW05=:b7,TswW06=:b8,TswW07=:b9,TswW08=:b10,"
+    "TswW09=:b11,TswW10=:b12,TswW11=:b13,TswW12=:b14,TswW13=:b15,TswW14=:b16,TswW15=:b17,"
+    "TswW16=:b18,TswF01=:b19,TswF02=:b20,TswF03=:b21,TswF04=:b22,TswF05=:b23,TswF06=:b24,"
+    "TswF07=:b25,TswF08=:b26,TswF09=:b27,TswF10=:b28,TswAmp=:b29 where TswIdn=RTRIM(:b30)",
+    SldUpdateBinds()};
+
+static const Statement kO2002TswInsertWithAmp{
+    "insert into GZSYSTEM.O2002TSW (TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,"
+    "TswW05,TswW06,TswW07,TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,"
+    "TswF02,TswF03,TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10,TswAmp) values (:b0,:b1,:b2,"
+    ":b3,:b4,:b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,:b19,:b20,:b21,"
+    ":b22,:b23,:b24,:b25,:b26,:b27,:b28,:b29,:b30)",
+    SldInsertBinds(true)};
+
+static const Statement kO2002TswInsert{
+    "insert into GZSYSTEM.O2002TSW (TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,"
+    "TswW05,TswW06,TswW07,TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,"
+    "TswF02,TswF03,TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10) values (:b0,:b1,:b2,:b3,"
+    ":b4,:b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,:b19,:b20,:b21,:b22,"
+    ":b23,:b24,:b25,:b26,:b27,:b28,:b29)",
+    SldInsertBinds(false)};
+
+// Whether the insert names TswAmp. Set for the process; cleared for good, and for every later
+// import of the process, the first time that insert finds no such column (-904).
+static bool tswAmpInsert = true;
+
+int SQL_O2002Tsw_Write(db::Connection& db, const Record& record) {
+  int code = Run(db, kO2002TswUpdate, record);
+  if (code != db::kSqlNotFound) return code;
+  if (tswAmpInsert) {
+    code = Run(db, kO2002TswInsertWithAmp, record);
+    if (code != kSqlInvalidIdentifier) return code;
+    tswAmpInsert = false;
+  }
+  return Run(db, kO2002TswInsert, record);
+}
+
+int SQL_O2002Tsw_Delete(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.O2002TSW  where TSWSTO='*DEL'");
+}
+
+// ---- KST ------------------------------------------------------------------------------
+
+int SQL_Gzs120Kid_SetDelete(db::Connection& db) {
+  return Run(db, "update GZSYSTEM.GZS120KID  set KidSta=4");
+}
+
+// KidNum binds with its indicator (":b0:b1", ":b3:b4"), KidSta as an integer.
+static const Statement kGzs120KidUpdate{
+    "update GZSYSTEM.GZS120KID  set KidNum=:b0:b1,KidSys=:b2,KidTxt=:b3,KidSta=:b4,KidErf=:b5 "
+    "where ((KidKst=:b6 and KidMnd=:b7) and KidLiz=:b8)",
+    {IntSlot(kKstNum), IntSlot(kKstNumIndicator), kKstSys, kKstTxt, IntSlot(kKstSta), kKstErf,
+     kKstKst, kKstMnd, kKstLiz}};
+
+static const Statement kGzs120KidInsert{
+    "insert into GZSYSTEM.GZS120KID (KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf) "
+    "values (:b0,:b1,:b2,:b3:b4,:b5,:b6,:b7,:b8)",
+    {kKstKst, kKstMnd, kKstLiz, IntSlot(kKstNum), IntSlot(kKstNumIndicator), kKstSys, kKstTxt,
+     IntSlot(kKstSta), kKstErf}};
+
+int SQL_Gzs120Kid_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kGzs120KidUpdate, kGzs120KidInsert, record);
+}
+
+int SQL_Gzs120Kid_Adjust(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.GZS120KID  where KidSta=4");
+}
+
+// ---- BKL ------------------------------------------------------------------------------
+
+int SQL_Gzs301Awb_SetDelete(db::Connection& db) {
+  return Run(db, "update GZSYSTEM.GZS301AWB  set AWBSTA=4");
+}
+
+static const Statement kGzs301AwbUpdate{
+    "update GZSYSTEM.GZS301AWB  set AWBZUV=:b0,AWBSTA=:b1,AWBDAT=sysdate where (((AWBASW=:b2 "
+    "and AWBBKL=:b3) and AWBLIZ=:b4) and AWBMND=:b5)",
+    {kBklZuv, IntSlot(kBklSta), kBklAsw, kBklBkl, kBklLiz, kBklMnd}};
+
+static const Statement kGzs301AwbInsert{
+    "insert into GZSYSTEM.GZS301AWB (AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat) values "
+    "(:b0,:b1,:b2,:b3,:b4,:b5,sysdate)",
+    {kBklAsw, kBklBkl, kBklLiz, kBklMnd, kBklZuv, IntSlot(kBklSta)}};
+
+int SQL_Gzs301Awb_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kGzs301AwbUpdate, kGzs301AwbInsert, record);
+}
+
+int SQL_Gzs301Awb_Adjust(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.GZS301AWB  where AWBSTA=4");
+}
+
+// ---- FTG ------------------------------------------------------------------------------
+
+int SQL_SSTFtg_SetDelete(db::Connection& db) {
+  return Run(db, "update GzSystem.MGSSTFTG  set FTGDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+static const Statement kMGSSTFTGUpdate{
+    "update GZSYSTEM.MGSSTFTG  set FTGJHR=:b0,FTGTXT=:b1,FTGKRT=:b2,FTGDAT=SYSDATE where "
+    "((((FTGTRM=:b3 and FTGDTM=:b4) and FTGLIZ=:b5) and FTGMND=:b6) and FTGKAL=:b7)",
+    {kFtgJhr, kFtgTxt, kFtgKrt, kFtgTrm, kFtgDtm, kFtgLiz, kFtgMnd, kFtgKal}};
+
+static const Statement kMGSSTFTGInsert{
+    "insert into GZSYSTEM.MGSSTFTG (FTGTrm,FTGLiz,FTGMnd,FTGJhr,FTGDtm,FTGTxt,FTGKrt,FTGKAL,"
+    "FTGDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,SYSDATE)",
+    {kFtgTrm, kFtgLiz, kFtgMnd, kFtgJhr, kFtgDtm, kFtgTxt, kFtgKrt, kFtgKal}};
+
+int SQL_SSTFtg_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTFTGUpdate, kMGSSTFTGInsert, record);
+}
+
+int SQL_SSTFtg_Delete(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.MGSSTFTG  where FTGDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+// ---- MST ------------------------------------------------------------------------------
+
+int SQL_SSTMst_SetDelete(db::Connection& db) {
+  return Run(db, "update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+static const Statement kMGSSTMSTUpdate{
+    "update GZSYSTEM.MGSSTMST  set MSTAbe=:b0,MSTSbe=:b1,MSTKrt=:b2,MSTVon=:b3,MSTAbt=:b4,"
+    "MSTUh1=:b5,MSTFCD=:b6,MSTDat=SYSDATE where (((((MSTLIZ=:b7 and MSTMND=:b8) and "
+    "MSTASW=:b9) and MSTVBI=:b10) and MSTKST=:b11) and MSTSTS=:b12)",
+    {kMstAbe, kMstSbe, kMstKrt, kMstVon, kMstAbt, kMstUh1, kMstFcd, kMstLiz, kMstMnd, kMstAsw,
+     kMstVbi, kMstKst, kMstSts}};
+
+static const Statement kMGSSTMSTInsert{
+    "insert into GZSYSTEM.MGSSTMST (MSTLiz,MSTMnd,MSTAsw,MSTSts,MSTVbi,MSTAbe,MSTSbe,MSTKrt,"
+    "MSTKst,MSTVon,MSTAbt,MSTUh1,MSTFcd,MSTDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,:b9,"
+    ":b10,:b11,:b12,SYSDATE)",
+    {kMstLiz, kMstMnd, kMstAsw, kMstSts, kMstVbi, kMstAbe, kMstSbe, kMstKrt, kMstKst, kMstVon,
+     kMstAbt, kMstUh1, kMstFcd}};
+
+int SQL_SSTMst_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTMSTUpdate, kMGSSTMSTInsert, record);
+}
+
+int SQL_SSTMst_Delete(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.MGSSTMST  where MSTDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+// ---- MDT ------------------------------------------------------------------------------
+
+int SQL_SSTMdt_SetDelete(db::Connection& db) {
+  return Run(db, "update GZSYSTEM.MGSSTMDT  set MDTDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+static const Statement kMGSSTMDTUpdate{
+    "update GZSYSTEM.MGSSTMDT  set MDTAbe=:b0,MDTSbe=:b1,MDTKrt=:b2,MDTFCD=:b3,MDTDat=SYSDATE "
+    "where ((((MDTLIZ=:b4 and MDTMND=:b5) and MDTASW=:b6) and MDTDTM=:b7) and MDTSTS=:b8)",
+    {kMdtAbe, kMdtSbe, kMdtKrt, kMdtFcd, kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtSts}};
+
+static const Statement kMGSSTMDTInsert{
+    "insert into GZSYSTEM.MGSSTMDT (MDTLiz,MDTMnd,MDTAsw,MDTDtm,MDTAbe,MDTSbe,MDTSts,MDTKrt,"
+    "MDTFcd,MDTDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,SYSDATE)",
+    {kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtAbe, kMdtSbe, kMdtSts, kMdtKrt, kMdtFcd}};
+
+int SQL_SSTMdt_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTMDTUpdate, kMGSSTMDTInsert, record);
+}
+
+int SQL_SSTMdt_Delete(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.MGSSTMDT  where MDTDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+// ---- FCD ------------------------------------------------------------------------------
+
+int SQL_SSTFcd_SetDelete(db::Connection& db) {
+  return Run(db, "update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
+static const Statement kMGSSTFCDUpdate{
+    "update GZSYSTEM.MGSSTFCD  set FCDKrt=:b0,FCDTxt=:b1,FCDTyp=:b2,FCDFcd=:b3,FCDDat=SYSDATE "
+    "where ((FCDLIZ=:b4 and FCDMND=:b5) and FCDNUM=:b6)",
+    {kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd, kFcdLiz, kFcdMnd, kFcdNum}};
+
+static const Statement kMGSSTFCDInsert{
+    "insert into GZSYSTEM.MGSSTFCD (FCDLiz,FCDMnd,FCDNum,FCDKrt,FCDTxt,FCDTyp,FCDFcd,FCDDat) "
+    "values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,SYSDATE)",
+    {kFcdLiz, kFcdMnd, kFcdNum, kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd}};
+
+int SQL_SSTFcd_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTFCDUpdate, kMGSSTFCDInsert, record);
+}
+
+int SQL_SSTFcd_Delete(db::Connection& db) {
+  return Run(db, "delete  from GZSYSTEM.MGSSTFCD  where FCDDAT=TO_DATE('19000101','yyyymmdd')");
+}
+
 std::vector<NamedStatement> StatementsWithBinds() {
   return {
       {"20P", "SQL_MGSST20P_Write", &kMGSST20PWriteUpdate},
@@ -122,6 +412,27 @@ std::vector<NamedStatement> StatementsWithBinds() {
       {"41P", "SQL_MGSST41P_Write", &kMGSST41PWriteInsert},
       {"MND", "SQL_Gzs112Gzd_Write", &kGzs112GzdWriteUpdate},
       {"MND", "SQL_Gzs112Gzd_Write", &kGzs112GzdWriteInsert},
+      {"IDN", "SQL_Gzs301Asw_Write", &kGzs113StoInsert},
+      {"IDN", "SQL_Gzs301Asw_Write", &kGzs113AwvInsert},
+      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswUpdateExtended},
+      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswUpdateBasic},
+      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswInsertExtended},
+      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswInsertBasic},
+      {"SLD", "SQL_O2002Tsw_Write", &kO2002TswUpdate},
+      {"SLD", "SQL_O2002Tsw_Write", &kO2002TswInsertWithAmp},
+      {"SLD", "SQL_O2002Tsw_Write", &kO2002TswInsert},
+      {"KST", "SQL_Gzs120Kid_Write", &kGzs120KidUpdate},
+      {"KST", "SQL_Gzs120Kid_Write", &kGzs120KidInsert},
+      {"BKL", "SQL_Gzs301Awb_Write", &kGzs301AwbUpdate},
+      {"BKL", "SQL_Gzs301Awb_Write", &kGzs301AwbInsert},
+      {"FTG", "SQL_SSTFtg_Write", &kMGSSTFTGUpdate},
+      {"FTG", "SQL_SSTFtg_Write", &kMGSSTFTGInsert},
+      {"MST", "SQL_SSTMst_Write", &kMGSSTMSTUpdate},
+      {"MST", "SQL_SSTMst_Write", &kMGSSTMSTInsert},
+      {"MDT", "SQL_SSTMdt_Write", &kMGSSTMDTUpdate},
+      {"MDT", "SQL_SSTMdt_Write", &kMGSSTMDTInsert},
+      {"FCD", "SQL_SSTFcd_Write", &kMGSSTFCDUpdate},
+      {"FCD", "SQL_SSTFcd_Write", &kMGSSTFCDInsert},
   };
 }
 

@@ -59,6 +59,114 @@ int SQL_Gzs112Gzd_SetDelete(db::Connection& db);
 int SQL_Gzs112Gzd_Write(db::Connection& db, const Record& record);
 int SQL_Gzs112Mnd_Delete(db::Connection& db);
 
+// ---- IDN: GZS301ASW, with GZS113STO and GZS113AWV ----------------------------------------
+enum FieldIdn : int {
+  kIdnNum,
+  kIdnSto,
+  kIdnGvo,
+  kIdnGbi,
+  kIdnPnr,
+  kIdnNam,
+  kIdnSpr,
+  kIdnBkl,
+  kIdnPin,
+  kIdnCod,
+  kIdnGrp,
+  kIdnLiz,
+  kIdnMnd,
+  kIdnAtp,
+  kIdnAan,
+  kIdnMta,
+  kIdnSal,
+  kIdnBk2,
+  kIdnSta,
+  kIdnDat,
+  kIdnErf,
+  kIdnMap,
+  kIdnKst,
+  kIdnKal
+};
+int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record);
+
+// ---- SLD: O2002TSW -----------------------------------------------------------------------
+// TswW01..TswW16 and TswF01..TswF10 follow kSldMnd in file order.
+enum FieldSld : int {
+  kSldIdn,
+  kSldSto,
+  kSldLiz,
+  kSldMnd,
+  kSldW01,
+  kSldF01 = kSldW01 + 16,
+  kSldAmp = kSldF01 + 10
+};
+int SQL_O2002Tsw_SetDelete(db::Connection& db);
+int SQL_O2002Tsw_Write(db::Connection& db, const Record& record);
+int SQL_O2002Tsw_Delete(db::Connection& db);
+
+// ---- KST: GZS120KID ----------------------------------------------------------------------
+// kKstNumText is the KidNum text; the integers it converts to are the record's int slots.
+enum FieldKst : int { kKstKst, kKstMnd, kKstLiz, kKstNumText, kKstSys, kKstTxt, kKstErf };
+enum SlotKst : int { kKstNum, kKstNumIndicator, kKstSta };
+int SQL_Gzs120Kid_SetDelete(db::Connection& db);
+int SQL_Gzs120Kid_Write(db::Connection& db, const Record& record);
+int SQL_Gzs120Kid_Adjust(db::Connection& db);
+
+// ---- BKL: GZS301AWB ----------------------------------------------------------------------
+enum FieldBkl : int { kBklAsw, kBklBkl, kBklLiz, kBklMnd, kBklZuv };
+enum SlotBkl : int { kBklSta };
+int SQL_Gzs301Awb_SetDelete(db::Connection& db);
+int SQL_Gzs301Awb_Write(db::Connection& db, const Record& record);
+int SQL_Gzs301Awb_Adjust(db::Connection& db);
+
+// ---- FTG: MGSSTFTG -----------------------------------------------------------------------
+enum FieldFtg : int { kFtgTrm, kFtgLiz, kFtgMnd, kFtgJhr, kFtgDtm, kFtgTxt, kFtgKrt, kFtgKal };
+int SQL_SSTFtg_SetDelete(db::Connection& db);
+int SQL_SSTFtg_Write(db::Connection& db, const Record& record);
+int SQL_SSTFtg_Delete(db::Connection& db);
+
+// ---- MST: MGSSTMST -----------------------------------------------------------------------
+// In the order of the file: MSTVon stands before MSTAbt.
+enum FieldMst : int {
+  kMstLiz,
+  kMstMnd,
+  kMstAsw,
+  kMstSts,
+  kMstVbi,
+  kMstAbe,
+  kMstSbe,
+  kMstKrt,
+  kMstKst,
+  kMstVon,
+  kMstAbt,
+  kMstUh1,
+  kMstFcd
+};
+int SQL_SSTMst_SetDelete(db::Connection& db);
+int SQL_SSTMst_Write(db::Connection& db, const Record& record);
+int SQL_SSTMst_Delete(db::Connection& db);
+
+// ---- MDT: MGSSTMDT -----------------------------------------------------------------------
+enum FieldMdt : int {
+  kMdtLiz,
+  kMdtMnd,
+  kMdtAsw,
+  kMdtDtm,
+  kMdtAbe,
+  kMdtSbe,
+  kMdtSts,
+  kMdtKrt,
+  kMdtFcd
+};
+int SQL_SSTMdt_SetDelete(db::Connection& db);
+int SQL_SSTMdt_Write(db::Connection& db, const Record& record);
+int SQL_SSTMdt_Delete(db::Connection& db);
+
+// ---- FCD: MGSSTFCD -----------------------------------------------------------------------
+enum FieldFcd : int { kFcdLiz, kFcdMnd, kFcdNum, kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd };
+int SQL_SSTFcd_SetDelete(db::Connection& db);
+int SQL_SSTFcd_Write(db::Connection& db, const Record& record);
+int SQL_SSTFcd_Delete(db::Connection& db);
+
 // Every statement with binds, named by the operation that runs it (for the checks of the
 // bind lists against the layouts).
 struct NamedStatement {

@@ -4,26 +4,30 @@
 
 namespace import {
 
-Record CutRecord(const Layout& layout, std::string_view line, bool isLong) {
-  Record record;
+void CutRecord(const Layout& layout, std::string_view line, bool isLong, Record& record) {
   record.layout = &layout;
   record.fields.resize(layout.size());
+  record.ints.fill(0);
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const Field& field = layout[i];
-    if (field.longOnly && !isLong) continue;
     std::string& text = record.fields[i];
+    text.clear();
+    if (field.longOnly && !isLong) continue;
     if (field.position < line.size()) text.assign(line.substr(field.position, field.width));
     if (field.trimmed) support::TrimRight(text);
   }
-  return record;
 }
 
 db::HostVars Hosts(const Statement& statement, const Record& record) {
   db::HostVars hosts;
   hosts.reserve(statement.binds.size());
-  for (int field : statement.binds) {
-    const auto i = static_cast<std::size_t>(field);
-    hosts.push_back(db::HostVar::Text(record.fields[i], (*record.layout)[i].width + 1u));
+  for (const Bind& bind : statement.binds) {
+    const auto i = static_cast<std::size_t>(bind.index);
+    if (bind.kind == Bind::Kind::kInt) {
+      hosts.push_back(db::HostVar::Int(record.ints[i]));
+    } else {
+      hosts.push_back(db::HostVar::Text(record.fields[i], (*record.layout)[i].BufferSize()));
+    }
   }
   return hosts;
 }

@@ -1,6 +1,7 @@
 // Records of the interface files: fields cut at fixed positions, bound to statements as texts.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,31 +19,54 @@ struct Field {
   std::uint16_t width;
   bool trimmed;           // right-trimmed (TrimRight) right after it is cut
   bool longOnly = false;  // cut only from lines of the type's longer record length
+  // Declared size of the field's buffer, terminator included; 0: one byte wider than the
+  // field. Bound as the text's declared length.
+  std::uint16_t bufferSize = 0;
+
+  std::size_t BufferSize() const { return bufferSize != 0 ? bufferSize : width + 1u; }
 };
 
 using Layout = std::vector<Field>;
 
-// A record as cut from one line: one text per field of the layout, in layout order. Each
-// text holds at most its field's width; bound as a text in a buffer one byte wider.
+// Integer members of a record that are not cut from the line (a status, a converted number,
+// a NULL indicator); a type's prepare hook sets them by slot.
+inline constexpr std::size_t kIntSlots = 4;
+
+// A record as cut from one line: one text per field of the layout, in layout order, and the
+// integer slots. Each text holds at most its field's width; bound as a text in a buffer of
+// the field's buffer size.
 struct Record {
   const Layout* layout = nullptr;
   std::vector<std::string> fields;
+  std::array<std::int32_t, kIntSlots> ints{};
 
   const std::string& operator[](std::size_t i) const { return fields[i]; }
   std::string& operator[](std::size_t i) { return fields[i]; }
 };
 
-// Cuts line into a fresh record: every field copies exactly its width from its position
-// (only lines of an accepted length are cut, so every field lies inside the line), and the
-// trimmed ones lose their trailing blanks and tabs. longOnly fields stay empty unless
-// isLong.
-Record CutRecord(const Layout& layout, std::string_view line, bool isLong);
+// Clears record and cuts line into it: every field copies exactly its width from its
+// position (only lines of an accepted length are cut, so every field lies inside the line),
+// and the trimmed ones lose their trailing blanks and tabs. longOnly fields stay empty unless
+// isLong. The integer slots are cleared to 0. The record's storage is reused from line to
+// line.
+void CutRecord(const Layout& layout, std::string_view line, bool isLong, Record& record);
 
-// A statement text with, for each placeholder :b0, :b1, ... in turn, the record field that
-// it binds.
+// What a placeholder binds: a text field of the record (by its index in the layout), or an
+// integer slot of the record. A field index converts implicitly, so a bind list of text
+// fields reads as a list of the type's field enum.
+struct Bind {
+  enum class Kind : std::uint8_t { kText, kInt };
+  constexpr Bind(int field) : kind(Kind::kText), index(field) {}  // NOLINT: implicit on purpose
+  constexpr Bind(Kind k, int i) : kind(k), index(i) {}
+  Kind kind;
+  int index;
+};
+constexpr Bind IntSlot(int slot) { return Bind(Bind::Kind::kInt, slot); }
+
+// A statement text with, for each placeholder :b0, :b1, ... in turn, what it binds.
 struct Statement {
   std::string_view text;
-  std::vector<int> binds;
+  std::vector<Bind> binds;
 };
 
 // The text hosts of a statement, each bound with its field's buffer size.

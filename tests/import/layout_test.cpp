@@ -12,11 +12,17 @@
 namespace {
 
 const import::FileType* TypeNamed(std::string_view name) {
-  for (const import::FileType* type : {&import::FileType20P(), &import::FileType35P(),
-                                       &import::FileType41P(), &import::FileTypeMnd()}) {
+  for (const import::FileType* type : import::AllFileTypes()) {
     if (type->name == name) return type;
   }
   return nullptr;
+}
+
+TEST(LayoutTest, EveryImporterHasItsDescription) {
+  ASSERT_EQ(import::AllFileTypes().size(), std::size(import::kImporters));
+  for (std::size_t i = 0; i < std::size(import::kImporters); ++i) {
+    EXPECT_EQ(import::AllFileTypes()[i]->name, import::kImporters[i].fileType);
+  }
 }
 
 TEST(LayoutTest, FieldsLieInsideTheRecordInOrderWithoutOverlap) {
@@ -29,13 +35,19 @@ TEST(LayoutTest, FieldsLieInsideTheRecordInOrderWithoutOverlap) {
     std::size_t longLength = std::max(type->lengths[0], type->lengths[1]);
     EXPECT_EQ(type->readLimit, longLength);
     std::size_t next = 0;
+    bool longOnlySeen = false;
     for (const import::Field& field : type->layout) {
       EXPECT_GE(field.position, next) << field.name << " overlaps the field before it";
       EXPECT_GT(field.width, 0) << field.name;
+      EXPECT_GT(field.BufferSize(), field.width) << field.name;
       std::size_t end = field.position + std::size_t{field.width};
       EXPECT_LE(end, field.longOnly ? longLength : shortLength) << field.name;
+      // The long layout only adds fields at the end.
+      EXPECT_TRUE(field.longOnly || !longOnlySeen) << field.name;
+      longOnlySeen = longOnlySeen || field.longOnly;
       next = end;
     }
+    EXPECT_EQ(longOnlySeen, type->lengths[1] != 0) << "two lengths, and only then, long fields";
     // What the layout leaves unread at the end is at most the place of the line break.
     EXPECT_GE(next + 1, shortLength);
   }
@@ -43,25 +55,30 @@ TEST(LayoutTest, FieldsLieInsideTheRecordInOrderWithoutOverlap) {
 
 TEST(LayoutTest, EveryPlaceholderBindsAFieldOfItsType) {
   const std::regex placeholder(":b([0-9]+)");
+  std::set<std::string> typesWithStatements;
   for (const import::NamedStatement& named : import::StatementsWithBinds()) {
     SCOPED_TRACE(std::string(named.operation) + ": " + std::string(named.statement->text));
     const import::FileType* type = TypeNamed(named.fileType);
     ASSERT_NE(type, nullptr);
+    typesWithStatements.insert(std::string(named.fileType));
     std::set<int> numbers;
     std::string text(named.statement->text);
     for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it) {
       numbers.insert(std::stoi((*it)[1]));
     }
-    // :b0 .. :bN, each with its field; no field bound twice under different numbers.
+    // :b0 .. :bN, each with its field or integer; nothing bound twice under different numbers.
     ASSERT_EQ(numbers.size(), named.statement->binds.size());
     EXPECT_EQ(*numbers.rbegin() + 1, static_cast<int>(numbers.size()));
-    std::set<int> fields;
-    for (int field : named.statement->binds) {
-      ASSERT_GE(field, 0);
-      ASSERT_LT(static_cast<std::size_t>(field), type->layout.size());
-      EXPECT_TRUE(fields.insert(field).second) << "field bound twice: " << field;
+    std::set<std::pair<import::Bind::Kind, int>> bound;
+    for (const import::Bind& bind : named.statement->binds) {
+      ASSERT_GE(bind.index, 0);
+      const std::size_t limit =
+          bind.kind == import::Bind::Kind::kInt ? import::kIntSlots : type->layout.size();
+      ASSERT_LT(static_cast<std::size_t>(bind.index), limit);
+      EXPECT_TRUE(bound.insert({bind.kind, bind.index}).second) << "bound twice: " << bind.index;
     }
   }
+  EXPECT_EQ(typesWithStatements.size(), std::size(import::kImporters));
 }
 
 }  // namespace
