@@ -1,0 +1,542 @@
+// The rules of IDN, SLD, KST and BKL end to end on the embedded database: what each of these
+// types does beyond the shared cycle (the cycle itself is tested for 20P, 35P, 41P and MND).
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/Sqlite.h"
+#include "import/Importers.h"
+#include "support/TextFile.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::string>;
+
+// Fields padded with blanks to their widths, one after the other.
+std::string Pad(const std::vector<std::size_t>& widths, const std::vector<std::string>& fields) {
+  EXPECT_EQ(fields.size(), widths.size());
+  std::string text;
+  for (std::size_t i = 0; i < widths.size() && i < fields.size(); ++i) {
+    EXPECT_LE(fields[i].size(), widths[i]) << fields[i];
+    std::string field = fields[i];
+    field.resize(widths[i], ' ');
+    text += field;
+  }
+  return text;
+}
+
+Lines Imported(const std::string& type, const std::string& table, long written, long read) {
+  return {std::to_string(written) + " von " + std::to_string(read) + " Datensaetze in " + table +
+              " eingefuegt",
+          "Die Schnittstellendatei vom Dateityp '" + type + "' wurde importiert!"};
+}
+
+// Five attempts failing alike, the last one followed by the closing line of the run.
+Lines FiveFailedAttempts(const std::string& type, const Lines& failure, bool reconnects) {
+  Lines lines;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    lines.insert(lines.end(), failure.begin(), failure.end());
+    if (attempt < 5 && reconnects) {
+      lines.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
+      lines.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
+    }
+  }
+  lines.push_back("Die Schnittstellendatei vom Dateityp '" + type +
+                  "' konnte nicht importiert werden!");
+  return lines;
+}
+
+class TypeRun : public ::testing::Test {
+ protected:
+  TypeRun() { tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO"); }
+
+  testing_support::WorkTree::Result Import(const std::string& type, const std::string& content,
+                                           const std::vector<std::string>& options = {}) {
+    tree.Put("in.dat", content);
+    std::vector<std::string> args{"in.dat", type};
+    args.insert(args.end(), options.begin(), options.end());
+    return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
+  }
+  void ClearLog() const { std::remove((tree.root() + "/Quarvelin_php/log/ladomat.log").c_str()); }
+
+  testing_support::WorkTree tree;
+  testing_support::SqliteDb db;
+};
+
+// ---- IDN ------------------------------------------------------------------------------
+
+// The 23 fields that both layouts share; AswKal follows in the long layout.
+const std::vector<std::size_t> kIdnWidths = {50, 8, 8,  8, 8,  50, 5, 5,  32, 5, 5, 5,
+                                             5,  2, 50, 2, 10, 5,  5, 14, 50, 1, 30};
+
+struct Identity {
+  std::string num = "A1";
+  std::string sto = "STO1";
+  std::string gvo = "20240101";
+  std::string gbi = "20241231";
+  std::string dat = "20240101120000";
+  std::string pin = "4711";
+  std::string kst = "KST1";
+  std::string bkl = "00010";
+  std::string nam = "Muster";
+};
+
+std::string IdnBody(const Identity& id) {
+  return Pad(kIdnWidths, {id.num, id.sto, id.gvo, id.gbi, "PNR1",     id.nam, "DE",     id.bkl,
+                          id.pin, "COD1", "GRP1", "LIZ1", "MND1",     "AT",   "Anrede", "MT",
+                          "SAL1", "BK2",  "STA1", id.dat, "Erfasser", "M",    id.kst});
+}
+// 363 characters and the line break.
+std::string IdnShort(const Identity& id) { return IdnBody(id) + "\n"; }
+// AswKal, the unread position 366 and the line break: 368 characters.
+std::string IdnLong(const Identity& id, const std::string& kal) {
+  return IdnBody(id) + Pad({3}, {kal}) + " \n";
+}
+
+class IdnTest : public TypeRun {
+ protected:
+  Rows Asw() const {
+    return db.Rows(
+        "select AswNum,AswSto,AswGvo,AswGbi,AswBkl,AswPin,AswDat,AswKst,AswKal,AswNam "
+        "from GZS301ASW order by 1,3");
+  }
+  Rows Sto() const { return db.Rows("select StoNum,StoSta,StoErf from GZS113STO order by 1"); }
+  Rows Awv() const {
+    return db.Rows("select AwvNum,AwvSto,AwvCod,AwvSta,AwvErf from GZS113AWV order by 1");
+  }
+};
+
+// Short and long records in one file; a short one leaves AswKal NULL, also in a row that had
+// one. Neither mark nor sweep: a row the file does not name stays, in update mode as well.
+TEST_F(IdnTest, MixesBothLayoutsAndNeverDeletes) {
+  db.Exec(
+      "insert into GZS301ASW (AswNum,AswGvo,AswBkl,AswKal,AswNam) values "
+      "('A1','2024-01-01 00:00:00','00010','K9','Alt'),"
+      "('OLD','2020-01-01 00:00:00','00010','K1','Bleibt');");
+  for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"UPD"}}) {
+    ClearLog();
+    Identity a1, b2;
+    b2.num = "B2";
+    auto result = Import("idn", IdnShort(a1) + IdnLong(b2, "K2"), options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Asw(), (Rows{{"A1", "STO1", "2024-01-01 00:00:00", "2024-12-31 00:00:00", "00010",
+                            "4711", "2024-01-01 12:00:00", "KST1", "<NULL>", "Muster"},
+                           {"B2", "STO1", "2024-01-01 00:00:00", "2024-12-31 00:00:00", "00010",
+                            "4711", "2024-01-01 12:00:00", "KST1", "K2", "Muster"},
+                           {"OLD", "<NULL>", "2020-01-01 00:00:00", "<NULL>", "00010", "<NULL>",
+                            "<NULL>", "<NULL>", "K1", "Bleibt"}}));
+    EXPECT_EQ(tree.LogMessages(), Imported("IDN", "Gzs301Asw", 2, 2));
+  }
+}
+
+// Blank location and booking class are written as "0", into the side tables as well; a
+// location or identity already there makes a side insert fail, which does not stop the write.
+TEST_F(IdnTest, BlankLocationAndBookingClassBecomeZeroAndSideTablesTakeWhatIsNew) {
+  db.Exec(
+      "insert into GZS113STO values ('STO1',1,'Alt');"
+      "insert into GZS113AWV values ('A1','STO1','C',1,'2020-01-01 00:00:00','Alt');");
+  Identity a1, b2, c3;
+  b2.num = "B2";
+  b2.sto = "";
+  b2.bkl = "";
+  c3.num = "C3";
+  c3.sto = "STO1";
+  auto result = Import("idn", IdnShort(a1) + IdnShort(b2) + IdnShort(c3));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  Rows asw = Asw();
+  ASSERT_EQ(asw.size(), 3u);
+  EXPECT_EQ(asw[1][1], "0");  // AswSto of B2
+  EXPECT_EQ(asw[1][4], "0");  // AswBkl of B2
+  EXPECT_EQ(Sto(), (Rows{{"0", "1", "GzImport"}, {"STO1", "1", "Alt"}}));
+  EXPECT_EQ(Awv(), (Rows{{"A1", "STO1", "C", "1", "Alt"},
+                         {"B2", "0", "COD1", "1", "GzImport"},
+                         {"C3", "STO1", "COD1", "1", "GzImport"}}));
+  EXPECT_EQ(tree.LogMessages(), Imported("IDN", "Gzs301Asw", 3, 3));
+}
+
+// A table from before AswKst and AswKal: every record falls back to the basic update and
+// insert, decided anew for each.
+TEST_F(IdnTest, TableWithoutKstAndKalTakesTheBasicStatements) {
+  db.Exec(
+      "drop table GZS301ASW;"
+      "create table GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,AswPin,"
+      "AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
+      "AswMap);"
+      "create unique index GZS301ASW_uk on GZS301ASW (AswNum, AswGvo, AswBkl);"
+      "insert into GZS301ASW (AswNum,AswGvo,AswBkl,AswNam) values "
+      "('A1','2024-01-01 00:00:00','00010','Alt');");
+  Identity a1, b2;
+  a1.nam = "Neu";
+  b2.num = "B2";
+  auto result = Import("idn", IdnLong(a1, "K1") + IdnShort(b2));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(db.Rows("select AswNum,AswNam,AswPin from GZS301ASW order by 1"),
+            (Rows{{"A1", "Neu", "4711"}, {"B2", "Muster", "4711"}}));
+  EXPECT_EQ(tree.LogMessages(), Imported("IDN", "Gzs301Asw", 2, 2));
+}
+
+// An extended insert that fails is tried again as a basic insert; when that fails too, its
+// code and the record's AWN end the import.
+TEST_F(IdnTest, FailedInsertNamesTheAwn) {
+  db.Exec(
+      "create trigger refuse before insert on GZS301ASW when new.AswNum = 'BAD' begin "
+      "select raise(abort, 'ORA-00001: unique constraint violated'); end;");
+  Identity a1, bad;
+  bad.num = "BAD";
+  auto result = Import("idn", IdnShort(a1) + IdnShort(bad));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(db.Rows("select count(*) from GZS301ASW"), (Rows{{"0"}}));
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts("IDN", {"Fehler in SQL_Gzs301Asw_Write(): -1 - AWN: BAD"}, true));
+}
+
+// The length message quotes the line up to where the PIN starts, never the PIN.
+TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
+  Identity id;
+  id.pin = "SECRETPIN12345";
+  const std::string line = IdnBody(id) + "XY\n";  // 366 characters
+  auto result = Import("idn", line);
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(tree.LogText().find("SECRETPIN"), std::string::npos);
+  EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("IDN",
+                                                   {"Falsche Satzlaenge! '" + line.substr(0, 142) +
+                                                    "' Laenge Soll/Ist (368/366)"},
+                                                   false));
+}
+
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// With the database type MYSQL (in any letter case) dates up to 19000000 are rewritten: the
+// valid-from date to the database date, the others to NULL. Any other type leaves them.
+TEST_F(IdnTest, DatesUpTo19000000AreRewrittenForMySqlOnly) {
+  Identity blankFrom, early;
+  blankFrom.num = "A1";
+  blankFrom.gvo = "";
+  blankFrom.gbi = "19000101";        // 1 January 1900 is above 19000000 and stays
+  blankFrom.dat = "19000101000000";  // so is midnight of that day
+  early.num = "B2";
+  early.gvo = "18991231";
+  early.gbi = "18991231";
+  early.dat = "18991231235959";
+  const struct {
+    std::string dbSystem;
+    Rows expected;  // AswNum, AswGvo, AswGbi, AswDat
+  } cases[] = {
+      {"mySql",
+       {{"A1", Today() + " 00:00:00", "1900-01-01 00:00:00", "1900-01-01 00:00:00"},
+        {"B2", Today() + " 00:00:00", "<NULL>", "<NULL>"}}},
+      {"ORACLE",
+       {{"A1", "<NULL>", "1900-01-01 00:00:00", "1900-01-01 00:00:00"},
+        {"B2", "1899-12-31 00:00:00", "1899-12-31 00:00:00", "1899-12-31 23:59:59"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dbSystem);
+    db.Exec("delete from GZS301ASW;");
+    tree.WriteConfig("gzimport", "geheim", c.dbSystem, "GZDEMO");
+    auto result = Import("idn", IdnShort(blankFrom) + IdnShort(early));
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(db.Rows("select AswNum,AswGvo,AswGbi,AswDat from GZS301ASW order by 1"), c.expected);
+  }
+}
+
+// ---- SLD ------------------------------------------------------------------------------
+
+// TswIdn, TswSto, Tswliz, TswMnd, TswW01 .. TswW16, TswF01 .. TswF10: 426 characters.
+std::vector<std::size_t> SldWidths() {
+  std::vector<std::size_t> widths{50, 8, 5, 5, 8};
+  widths.insert(widths.end(), 15, 10);
+  widths.insert(widths.end(), 10, 20);
+  return widths;
+}
+
+std::string SldBody(const std::string& idn, const std::string& sto, const std::string& w01) {
+  std::vector<std::string> fields{idn, sto, "LIZ1", "MND1", w01};
+  fields.resize(SldWidths().size(), "1,5");
+  return Pad(SldWidths(), fields);
+}
+// 426 characters and the line break: 427.
+std::string SldShort(const std::string& idn, const std::string& sto, const std::string& w01) {
+  return SldBody(idn, sto, w01) + "\n";
+}
+// TswAmp and the line break: 432.
+std::string SldLong(const std::string& idn, const std::string& sto, const std::string& w01,
+                    const std::string& amp) {
+  return SldBody(idn, sto, w01) + Pad({5}, {amp}) + "\n";
+}
+
+class SldTest : public TypeRun {
+ protected:
+  Rows Tsw() const {
+    return db.Rows("select TswIdn,TswSto,TswW01,TswAmp from O2002TSW order by 1");
+  }
+  void Seed() const {
+    db.Exec(
+        "insert into O2002TSW (TswIdn,TswSto,TswW01,TswAmp) values "
+        "('I1','S0','0','A0'),('OLD','S0','0','A0');");
+  }
+};
+
+// The mark is "*DEL" in TswSto; a record that carries "*DEL" itself is written and swept.
+// Update mode changes nothing.
+TEST_F(SldTest, LongFileUpdatesInsertsAndSweeps) {
+  Seed();
+  auto result = Import("sld",
+                       SldLong("I1", "S1", "8,0", "AMP1") + SldLong("I2", "S2", "4,0", "AMP2") +
+                           SldLong("I3", "*DEL", "1,0", "X"),
+                       {"UPD"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(Tsw(), (Rows{{"I1", "S1", "8,0", "AMP1"}, {"I2", "S2", "4,0", "AMP2"}}));
+  EXPECT_EQ(tree.LogMessages(), Imported("SLD", "O2002TSW", 3, 3));
+}
+
+// The first line chooses the length of every line; empty and bare-newline files alike sweep
+// everything.
+TEST_F(SldTest, TheFirstLineChoosesTheRecordLength) {
+  const struct {
+    const char* what;
+    std::string content;
+    Rows expected;
+  } cases[] = {
+      {"short first line",
+       SldShort("I1", "S1", "8,0") + SldShort("I2", "S2", "4,0"),
+       {{"I1", "S1", "8,0", "<NULL>"}, {"I2", "S2", "4,0", "<NULL>"}}},
+      {"long first line; a line of 432 and then its break",
+       SldLong("I1", "S1", "8,0", "AMP1") + SldBody("I2", "S2", "4,0") + "AMP  X\n",
+       {{"I1", "S1", "8,0", "AMP1"}, {"I2", "S2", "4,0", "AMP"}}},
+      {"empty file", "", {}},
+      {"newlines only", "\n\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Exec("delete from O2002TSW;");
+    Seed();
+    auto result = Import("sld", c.content);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Tsw(), c.expected);
+  }
+}
+
+TEST_F(SldTest, LinesOfTheOtherLengthAreRejected) {
+  const std::string longRecord = SldLong("I2", "S2", "4,0", "AMP2");
+  const struct {
+    const char* what;
+    std::string content;
+    Lines failure;
+  } cases[] = {
+      {"short record in a long file",
+       SldLong("I1", "S1", "8,0", "AMP1") + SldShort("I2", "S2", "4,0"),
+       {"Falsche Satzlaenge! '" + SldBody("I2", "S2", "4,0"), "' Laenge Soll/Ist (432/427)"}},
+      // The long record reads as its first 427 characters; the rest comes back as a line.
+      {"long record in a short file",
+       SldShort("I1", "S1", "8,0") + longRecord,
+       {"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"}},
+      // An empty first line chooses 427 whatever follows.
+      {"empty first line",
+       "\n" + longRecord,
+       {"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Exec("delete from O2002TSW;");
+    Seed();
+    const Rows before = Tsw();
+    ClearLog();
+    auto result = Import("sld", c.content);
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_EQ(Tsw(), before);
+    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("SLD", c.failure, false));
+  }
+}
+
+// The update names TswAmp as well: against a table without the column it fails, and the run
+// ends after its attempts with everything rolled back.
+TEST_F(SldTest, TableWithoutTswAmpFailsTheUpdateAndRollsBack) {
+  db.Exec(
+      "drop table O2002TSW;"
+      "create table O2002TSW (TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,TswW05,"
+      "TswW06,TswW07,TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,"
+      "TswF02,TswF03,TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10);"
+      "insert into O2002TSW (TswIdn,TswSto) values ('OLD','S0');");
+  auto result = Import("sld", SldLong("I1", "S1", "8,0", "AMP1"));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(db.Rows("select TswIdn,TswSto from O2002TSW"), (Rows{{"OLD", "S0"}}));
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts("SLD", {"Fehler in SQL_O2002Tsw_Write(): -904"}, true));
+}
+
+// Once an insert naming TswAmp was refused as naming a column the table does not have, every
+// later insert of the process leaves TswAmp out: in the same import and in the next (as the
+// retries of a run are). The refusal comes from a trigger, as no engine here refuses a column
+// to the insert that it grants the update.
+TEST(SldFlagTest, AnInsertRefusingTswAmpTurnsItOffForTheProcess) {
+  testing_support::SqliteDb db;
+  testing_support::LogCapture log;
+  db.Exec(
+      "create trigger refuse before insert on O2002TSW when new.TswAmp = 'BAD' begin "
+      "select raise(abort, 'ORA-00904: \"TSWAMP\": invalid identifier'); end;");
+  std::unique_ptr<db::Connection> connection;
+  ASSERT_EQ(db::MakeSqliteBackend(db.path())->Connect({}, connection), 0);
+  import::ImportContext context{*connection, false, "", ""};
+  testing_support::TempDir dir;
+  // Each import, committed as a run commits, sweeps the rows of the one before.
+  const struct {
+    std::string content;
+    Rows expected;
+  } imports[] = {
+      {SldLong("I1", "S1", "1,0", "BAD") + SldLong("I2", "S2", "2,0", "GOOD"),
+       {{"I1", "<NULL>"}, {"I2", "<NULL>"}}},
+      {SldLong("I3", "S3", "3,0", "NEW"), {{"I3", "<NULL>"}}},
+  };
+  for (const auto& each : imports) {
+    testing_support::WriteFile(dir / "in.sld", each.content);
+    support::TextFile file(dir / "in.sld");
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(import::ImportSld(file, context), import::kImported);
+    ASSERT_EQ(connection->Commit(), 0);
+    EXPECT_EQ(db.Rows("select TswIdn,TswAmp from O2002TSW order by 1"), each.expected);
+  }
+}
+
+// ---- KST ------------------------------------------------------------------------------
+
+// KidKst, KidMnd, KidLiz, KidNum, KidSys, KidTxt, KidErf: 134 characters and the line break.
+std::string KstLine(const std::string& kst, const std::string& number,
+                    const std::string& text = "Kostenstelle") {
+  return Pad({30, 5, 5, 7, 7, 30, 50}, {kst, "MND1", "LIZ1", number, "SYS", text, "Erf"}) + "\n";
+}
+
+class KstTest : public TypeRun {
+ protected:
+  Rows Kid() const {
+    return db.Rows("select KidKst,KidNum,KidSta,KidTxt from GZS120KID order by 1");
+  }
+};
+
+// The number converts as C reads a leading number; only a blank field is NULL.
+TEST_F(KstTest, KidNumConvertsItsTextAndIsNullWhenBlank) {
+  const struct {
+    std::string text;
+    std::string stored;
+  } cases[] = {
+      {"", "<NULL>"}, {" \t", "<NULL>"}, {"42", "42"}, {"   17", "17"}, {"12abc", "12"},
+      {"abc", "0"},   {"-7", "-7"},      {"+5", "5"},  {"- 3", "0"},    {"0042", "42"},
+  };
+  // Each number goes through an insert and, in a second run, through an update of a row that
+  // held another number.
+  std::string content;
+  Rows expected;
+  int i = 0;
+  for (const auto& c : cases) {
+    ++i;
+    const std::string key = std::string(i < 10 ? "K0" : "K") + std::to_string(i);
+    content += KstLine(key, c.text);
+    expected.push_back({key, c.stored, "1", "Kostenstelle"});
+  }
+  for (const char* run : {"insert", "update"}) {
+    SCOPED_TRACE(run);
+    if (std::string(run) == "update") db.Exec("update GZS120KID set KidNum=99;");
+    ClearLog();
+    auto result = Import("kst", content);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Kid(), expected);
+    EXPECT_EQ(tree.LogMessages(), Imported("KST", "Gzs120Kid", 10, 10));
+  }
+}
+
+// The mark sets every status to 4, whatever it was; update mode does not stop mark or sweep.
+TEST_F(KstTest, MarksAndSweepsInUpdateModeToo) {
+  db.Exec(
+      "insert into GZS120KID (KidKst,KidMnd,KidLiz,KidNum,KidSta) values "
+      "('K1','MND1','LIZ1',1,7),('OLD','MND1','LIZ1',1,9);");
+  auto result = Import("kst", KstLine("K1", "5", "Neu") + KstLine("K2", "6"), {"UPD"});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(Kid(), (Rows{{"K1", "5", "1", "Neu"}, {"K2", "6", "1", "Kostenstelle"}}));
+  EXPECT_EQ(tree.LogMessages(), Imported("KST", "Gzs120Kid", 2, 2));
+}
+
+TEST_F(KstTest, FailedWriteLogsTheCodeWithoutTheRecord) {
+  db.Exec(
+      "create trigger refuse before insert on GZS120KID when new.KidKst = 'BAD' begin "
+      "select raise(abort, 'ORA-01400: cannot insert NULL'); end;"
+      "insert into GZS120KID (KidKst,KidMnd,KidLiz,KidNum,KidSta) values "
+      "('OLD','MND1','LIZ1',1,1);");
+  const Rows before = Kid();
+  auto result = Import("kst", KstLine("K1", "1") + KstLine("BAD", "2"));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(Kid(), before);
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts("KST", {"Fehler in SQL_Gzs120Kid_Write(): -1400"}, true));
+}
+
+// ---- BKL ------------------------------------------------------------------------------
+
+// AwbAsw, AwbBkl, AwbLiz, AwbMnd, AwbZuv: 66 characters and the line break.
+std::string BklBody(const std::string& asw, const std::string& zuv) {
+  return Pad({50, 5, 5, 5, 1}, {asw, "00010", "LIZ1", "MND1", zuv});
+}
+std::string BklLine(const std::string& asw, const std::string& zuv) {
+  return BklBody(asw, zuv) + "\n";
+}
+
+class BklTest : public TypeRun {
+ protected:
+  Rows Awb() const { return db.Rows("select AwbAsw,AwbZuv,AwbSta from GZS301AWB order by 1"); }
+  void Seed() const {
+    db.Exec(
+        "delete from GZS301AWB;"
+        "insert into GZS301AWB (AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat) values "
+        "('A1','00010','LIZ1','MND1','N',4,'2020-01-01 00:00:00'),"
+        "('KEEP','00010','LIZ1','MND1','N',1,'2020-01-01 00:00:00'),"
+        "('GONE','00010','LIZ1','MND1','N',4,'2020-01-01 00:00:00');");
+  }
+};
+
+// Outside update mode every row the file does not write goes; in update mode no row is
+// marked, and the sweep deletes only the rows that were at 4 before the run.
+TEST_F(BklTest, UpdateModeSkipsTheMarkButNotTheSweep) {
+  const struct {
+    std::vector<std::string> options;
+    Rows expected;
+  } cases[] = {
+      {{}, {{"A1", "J", "1"}, {"A2", "<NULL>", "1"}}},
+      {{"UPD"}, {{"A1", "J", "1"}, {"A2", "<NULL>", "1"}, {"KEEP", "N", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    Seed();
+    ClearLog();
+    auto result = Import("bkl", BklLine("A1", "J") + BklBody("A2", "") + "X\n", c.options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(Awb(), c.expected);
+    EXPECT_GE(db.Rows("select AwbDat from GZS301AWB where AwbAsw='A1'")[0][0],
+              "2026-01-01 00:00:00");
+    EXPECT_EQ(tree.LogMessages(), Imported("BKL", "Gzs301Awb", 2, 2));
+  }
+}
+
+// Without its line break a last line of 66 characters is one short.
+TEST_F(BklTest, LastLineWithoutLineBreakIsOneShort) {
+  Seed();
+  const Rows before = Awb();
+  auto result = Import("bkl", BklLine("A1", "J") + BklBody("A2", "J"));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(Awb(), before);
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts(
+                "BKL", {"Falsche Satzlaenge! '" + BklBody("A2", "J") + "' Laenge Soll/Ist (67/66)"},
+                false));
+}
+
+}  // namespace
