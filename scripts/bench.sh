@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Benchmark: the 20P import against a minimal hand-written loop with the same statements.
+#   scripts/bench.sh [records] [--odbc] [--runs N]     (default 200000 records, SQLite)
+# Builds a release build in build-bench (BUILD_DIR to change) and runs build-bench/ladomat_bench,
+# which prints the median times, the ratio loop time / program time (above 1 the program is
+# faster), the client CPU per record and the program's peak memory.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build-bench}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target ladomat_bench >/dev/null
+exec "$build/bench/ladomat_bench" "$@"
