@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/Secure.h"
+
 namespace db {
 
 inline constexpr int kSqlOk = 0;
@@ -72,6 +74,9 @@ struct Login {
   std::string user;
   std::string password;
   std::string service;  // net service name: the ODBC data source
+
+  // Every copy of a login wipes its password when it goes.
+  ~Login() { support::SecureWipe(password); }
 };
 
 // Makes connections of one backend.

@@ -18,6 +18,7 @@
 
 #include "db/ErrorMap.h"
 #include "db/Translate.h"
+#include "support/Secure.h"
 #include "support/Text.h"
 
 namespace db {
@@ -118,20 +119,26 @@ struct Checker {
   }
 };
 
-// A value of a connection string, braced where ODBC would otherwise read part of it as
-// the next attribute: "{...}" with every "}" doubled.
-std::string ConnectValue(std::string_view value) {
+// Appends a value of a connection string to text, braced where ODBC would otherwise read
+// part of it as the next attribute: "{...}" with every "}" doubled. Appends in place, so that
+// no temporary text holds a copy of the password.
+void AppendConnectValue(std::string& text, std::string_view value) {
   bool braced = value.find_first_of(";{}=[]()?*!@,") != std::string_view::npos ||
                 (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-  if (!braced) return std::string(value);
-  std::string out = "{";
-  for (char c : value) {
-    out.push_back(c);
-    if (c == '}') out.push_back('}');
+  if (!braced) {
+    text.append(value);
+    return;
   }
-  out.push_back('}');
-  return out;
+  text.push_back('{');
+  for (char c : value) {
+    text.push_back(c);
+    if (c == '}') text.push_back('}');
+  }
+  text.push_back('}');
 }
+
+// The most characters that AppendConnectValue appends for value.
+std::size_t ConnectValueRoom(std::string_view value) { return 2 * value.size() + 2; }
 
 // Whether a statement reports the rows it processed (UPDATE, DELETE, INSERT).
 bool CountsRows(std::string_view statement) {
@@ -177,15 +184,23 @@ class OdbcConnection : public Connection {
     rc = Check(SQL_HANDLE_ENV, env_.get())(dbc_.Allocate(env_.get()));
     if (rc != kSqlOk) return rc;
 
-    // The text holds the password: it is never logged and is wiped after use.
-    std::string text = "DSN=" + ConnectValue(login.service) + ";UID=" + ConnectValue(login.user) +
-                       ";PWD=" + ConnectValue(login.password);
+    // The text holds the password: it is never logged and is wiped after use. Its buffer is
+    // reserved whole beforehand, so that no growing leaves a copy behind in freed memory.
+    std::string text;
+    text.reserve(sizeof "DSN=;UID=;PWD=" + ConnectValueRoom(login.service) +
+                 ConnectValueRoom(login.user) + ConnectValueRoom(login.password));
+    text += "DSN=";
+    AppendConnectValue(text, login.service);
+    text += ";UID=";
+    AppendConnectValue(text, login.user);
+    text += ";PWD=";
+    AppendConnectValue(text, login.password);
     SQLSMALLINT outLength = 0;
     SQLRETURN connectRc =
         SQLDriverConnect(dbc_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
                          static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), INT16_MAX)),
                          nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
-    std::fill(text.begin(), text.end(), '\0');
+    support::SecureWipe(text);
     rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
     if (rc == kSqlNotFound) rc = kNoDiagnostics;  // SQL_NO_DATA: a dialog cancelled
     if (rc != kSqlOk) return rc;

@@ -3,6 +3,7 @@
 #include "support/Config.h"
 #include "support/Env.h"
 #include "support/Log.h"
+#include "support/Secure.h"
 
 namespace db {
 namespace {
@@ -13,11 +14,20 @@ constexpr std::size_t kSysdateBufferSize = 20;
 
 const char kSysdateQuery[] = "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ";
 
-// Overwrites a secret before its memory is released.
-void Wipe(std::string& secret) {
-  volatile char* p = secret.data();
-  for (std::size_t i = 0; i < secret.size(); ++i) p[i] = 0;
-  secret.clear();
+// A value decrypted under a key that does not fit is a run of arbitrary bytes; the connect
+// then fails without saying why. Such a value is reported by its key, never shown.
+void ReportUnreadable(const char* key, const std::string& value) {
+  for (unsigned char c : value) {
+    // Printable ASCII only: a value of other bytes (an umlaut as well) gets the note, and
+    // the connect is tried all the same.
+    if (c < 0x20 || c > 0x7E) {
+      support::LogMessage(
+          "Der Wert von '%s' in der Konfigurationsdatei ist nicht lesbar: Schluessel oder Wert "
+          "vermutlich falsch!",
+          key);
+      return;
+    }
+  }
 }
 
 std::string Limited(std::string value, std::size_t limit) {
@@ -33,27 +43,29 @@ Session::Session(std::unique_ptr<Backend> backend, std::string configPath, std::
       cipherKey_(std::move(cipherKey)) {}
 
 Session::~Session() {
-  Wipe(cipherKey_);
-  Wipe(password_);
+  support::SecureWipe(cipherKey_);
+  support::SecureWipe(password_);
 }
 
 int Session::dbOpen() {
   login_.clear();
-  password_.clear();
+  support::SecureWipe(password_);
   dbSystem_.clear();
   net_.clear();
-  auto lookup = [this](std::string_view key) {
-    return support::ReadConfigValue("", key, 0, configPath_, cipherKey_).value;
+  auto lookup = [this](const char* key) {
+    std::string value = support::ReadConfigValue("", key, 0, configPath_, cipherKey_).value;
+    ReportUnreadable(key, value);
+    return value;
   };
   login_ = Limited(lookup("LOGIN"), kLoginLimit);
   std::string password = lookup("PASS");
   password_ = Limited(password, kLoginLimit);
-  Wipe(password);
+  support::SecureWipe(password);
   dbSystem_ = Limited(lookup("DB_SYSTEM"), kDbSystemLimit);
   std::string net = lookup("NET8");
   if (!net.empty() && net.size() <= kNetServiceLimit) net_ = net;
   // The login is read once; the key is not needed any longer.
-  Wipe(cipherKey_);
+  support::SecureWipe(cipherKey_);
 
   int code = dbConnect(login_, password_, net_, kSchema);
   if (code != 0) support::LogMessage("Datenbankverbindung fehlgeschlagen, Fehler: %d", code);
@@ -68,6 +80,7 @@ int Session::dbConnect(const std::string& login, const std::string& password,
     return kConnectTextTooLong;
   }
   std::unique_ptr<Connection> connection;
+  // The temporary login wipes its copy of the password when the connect is done.
   int code = backend_->Connect(Login{login, password, net}, connection);
   if (code != 0) return code;
   // A connect replaces the connection held so far; its open transaction is lost with it.

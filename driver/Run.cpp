@@ -10,6 +10,7 @@
 #include "support/ConfigKey.h"
 #include "support/Env.h"
 #include "support/Log.h"
+#include "support/Secure.h"
 #include "support/Text.h"
 #include "support/TextFile.h"
 
@@ -100,6 +101,17 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
   support::SetLogPaths(deps.logPath, deps.oldLogPath);
   support::SetDebugMode(debugMode);
 
+  // A wait factor that is not a sane number would make every wait of the run undefined; the
+  // run ends before it connects.
+  double waitScale = 1.0;
+  if (!support::ReadWaitScale(waitScale)) {
+    support::WriteLog(support::FormatMessage(
+        "Die Einstellung %s ist ungueltig (erlaubt: nicht gesetzt, oder eine Zahl von 0 bis "
+        "%d).",
+        support::kWaitScaleVariable, static_cast<int>(support::kMaxWaitScale)));
+    return kExitFailed;
+  }
+
   // The key of the configuration values is a deployment setting; without it no login can
   // be read, so the run ends before it tries to connect.
   std::string cipherKey;
@@ -113,7 +125,7 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
   // 4. Database.
   std::unique_ptr<db::SessionApi> session =
       deps.makeSession ? deps.makeSession(cipherKey) : nullptr;
-  std::fill(cipherKey.begin(), cipherKey.end(), '\0');
+  support::SecureWipe(cipherKey);
   if (!session) return kExitFailed;
   if (session->dbOpen() != 0 && session->dbReconnect() == 0) return kExitFailed;
 

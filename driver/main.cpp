@@ -8,16 +8,62 @@
 #include "support/Config.h"
 #include "support/Env.h"
 #include "support/Log.h"
+#include "support/Secure.h"
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <crtdbg.h>
+#include <stdlib.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+// A scheduled run has nobody to answer a dialog, and one would hold the job until someone
+// logs on: no message box of the system (a failing drive or DLL load, a crash) nor of the C
+// runtime (assert, abort); its reports go to standard error.
+void NoDialogs() {
+#if defined(_WIN32)
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+#if defined(_MSC_VER) || defined(_UCRT)
+  _set_abort_behavior(0, _WRITE_ABORT_MSG | _CALL_REPORTFAULT);
+#endif
+  for (int report : {_CRT_WARN, _CRT_ERROR, _CRT_ASSERT}) {
+    (void)report;  // unused where the runtime has no debug reports
+    (void)_CrtSetReportMode(report, _CRTDBG_MODE_FILE);
+    (void)_CrtSetReportFile(report, _CRTDBG_FILE_STDERR);
+  }
+#endif
+}
+
+// The values of LADOMAT_DB that this build accepts: only a build with the embedded backend
+// offers sqlite:<Pfad>.
+#if defined(LADOMAT_WITH_SQLITE)
+constexpr const char kBadDbSetting[] =
+    "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC, oder "
+    "sqlite:<Pfad>).";
+#else
+constexpr const char kBadDbSetting[] =
+    "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC).";
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  NoDialogs();
+  // The run holds the database password; no core file may keep it.
+  support::ForbidCoreDumps();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   driver::RunDeps deps = driver::DefaultRunDeps();
   deps.makeSession = [](const std::string& cipherKey) -> std::unique_ptr<db::SessionApi> {
     std::unique_ptr<db::Backend> backend = db::BackendFromEnvironment();
     if (!backend) {
-      support::WriteLog(
-          "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC, oder "
-          "sqlite:<Pfad>).");
+      support::WriteLog(kBadDbSetting);
       return nullptr;
     }
     return std::make_unique<db::Session>(std::move(backend),

@@ -17,31 +17,27 @@ std::size_t ShortLength(const FileType& type) {
                                                                    : type.lengths[0];
 }
 
-// The record lengths that one import accepts, and the most characters one read takes.
-struct Lengths {
-  std::size_t readLimit;
-  std::array<std::size_t, 2> accepted;
+void LogReadFailed() { support::WriteLog("Fehler beim Lesen der Schnittstellendatei."); }
 
-  bool Accepts(std::size_t length) const {
-    return length == accepted[0] || (accepted[1] != 0 && length == accepted[1]);
-  }
-};
+}  // namespace
 
-// Reads the first line with the longer length as limit and chooses the length of the file
-// from it; leaves the file at its start. False when the read failed.
-bool ProbeLength(const FileType& type, support::TextFile& file, Lengths& lengths) {
+bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLengths& lengths) {
+  lengths = RecordLengths{type.readLimit, type.lengths, LongLength(type)};
+  if (type.lengthChoice != LengthChoice::kPerFile) return true;
+  // The first line, read with the longer length as limit, chooses the length of the file.
   std::size_t chosen = LongLength(type);
   std::string first;
   if (file.ReadLine(chosen, first) && first.size() != chosen) chosen = ShortLength(type);
   if (file.Failed()) return false;
   file.Rewind();
-  lengths = Lengths{chosen, {chosen, 0}};
+  lengths.readLimit = chosen;
+  lengths.accepted = {chosen, 0};
   return true;
 }
 
-void LogReadFailed() { support::WriteLog("Fehler beim Lesen der Schnittstellendatei."); }
-
-}  // namespace
+std::string_view LengthQuote(const FileType& type, std::string_view line) {
+  return type.lengthQuote != 0 ? line.substr(0, type.lengthQuote) : line;
+}
 
 int WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
   const FileType& type = cycle.type;
@@ -76,27 +72,24 @@ int RunImportCycle(const FileType& type, support::TextFile& file, const ImportCo
     }
   }
 
-  Lengths lengths{type.readLimit, type.lengths};
-  if (type.lengthChoice == LengthChoice::kPerFile && !ProbeLength(type, file, lengths)) {
+  RecordLengths lengths{};
+  if (!ChooseRecordLengths(type, file, lengths)) {
     LogReadFailed();
     return kReadFailed;
   }
 
-  const std::size_t longLength = LongLength(type);
   std::string line;
   Record record;
   while (file.ReadLine(lengths.readLimit, line)) {
-    if (line == "\n") continue;
+    if (IsBareLineBreak(line)) continue;
     ++cycle.read;
     if (!lengths.Accepts(line.size())) {
-      std::string_view quoted(line);
-      if (type.lengthQuote != 0) quoted = quoted.substr(0, type.lengthQuote);
       support::WriteLog(support::FormatTemplate(
-          type.lengthMessage,
-          {quoted, static_cast<long>(lengths.readLimit), static_cast<long>(line.size())}));
+          type.lengthMessage, {LengthQuote(type, line), static_cast<long>(lengths.readLimit),
+                               static_cast<long>(line.size())}));
       return kWrongLength;
     }
-    CutRecord(type.layout, line, line.size() == longLength, record);
+    CutRecord(type.layout, line, lengths.IsLong(line.size()), record);
     if (type.prepare != nullptr) type.prepare(record, context);
     int status = type.handleRecord != nullptr ? type.handleRecord(cycle, record, line)
                                               : WriteRecord(cycle, record, line);

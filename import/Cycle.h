@@ -104,6 +104,30 @@ struct FileType {
   int writeMessageField = -1;  // for WriteMessageArgs::kCodeAndField
 };
 
+// The record lengths that one import of a file accepts: the type's length choice applied to
+// that file. The cycle and the operators' checker both take them from here.
+struct RecordLengths {
+  std::size_t readLimit;                // most characters one read takes
+  std::array<std::size_t, 2> accepted;  // the second 0 if one only
+  std::size_t longLength;               // a line of this length is cut with the long layout
+
+  bool Accepts(std::size_t length) const {
+    return length == accepted[0] || (accepted[1] != 0 && length == accepted[1]);
+  }
+  bool IsLong(std::size_t length) const { return length == longLength; }
+};
+
+// Chooses the record lengths of file as the type's LengthChoice says; for kPerFile reads the
+// first line and leaves the file at its start again. False when that read failed.
+bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLengths& lengths);
+
+// A line that is exactly one line break: skipped, neither counted nor checked.
+inline bool IsBareLineBreak(std::string_view line) { return line == "\n"; }
+
+// What the length message quotes of a line: all of it, or its first FileType::lengthQuote
+// characters.
+std::string_view LengthQuote(const FileType& type, std::string_view line);
+
 // Reads the file and imports it as type says; returns the importer status.
 int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context);
 

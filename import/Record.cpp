@@ -13,7 +13,11 @@ void CutRecord(const Layout& layout, std::string_view line, bool isLong, Record&
     std::string& text = record.fields[i];
     text.clear();
     if (field.longOnly && !isLong) continue;
-    if (field.position < line.size()) text.assign(line.substr(field.position, field.width));
+    if (field.position < line.size()) {
+      // A field is a NUL-terminated text: a NUL in the line ends it there.
+      const std::string_view cut = line.substr(field.position, field.width);
+      text.assign(cut.substr(0, cut.find('\0')));
+    }
     if (field.trimmed) support::TrimRight(text);
   }
 }

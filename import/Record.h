@@ -46,9 +46,10 @@ struct Record {
 
 // Clears record and cuts line into it: every field copies exactly its width from its
 // position (only lines of an accepted length are cut, so every field lies inside the line),
-// and the trimmed ones lose their trailing blanks and tabs. longOnly fields stay empty unless
-// isLong. The integer slots are cleared to 0. The record's storage is reused from line to
-// line.
+// up to its first NUL, if it holds one (a field is a NUL-terminated text; one that starts
+// with NUL is empty and binds as NULL), and the trimmed ones lose their trailing blanks and
+// tabs. longOnly fields stay empty unless isLong. The integer slots are cleared to 0. The
+// record's storage is reused from line to line.
 void CutRecord(const Layout& layout, std::string_view line, bool isLong, Record& record);
 
 // What a placeholder binds: a text field of the record (by its index in the layout), or an

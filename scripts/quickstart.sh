@@ -23,8 +23,9 @@ if [ ! -s "$key_file" ]; then
   (umask 077 && echo "$key" >"$key_file")
 fi
 chmod 600 "$key_file"
-env -u LADOMAT_KEY "$build/ladomat_crypt" --key-file "$key_file" config "$work/Files/Quarvelin.Ini" \
-  LOGIN=gzimport PASS=demo DB_SYSTEM=ORACLE NET8=GZDEMO
+# The tool takes the password from standard input only.
+echo demo | env -u LADOMAT_KEY "$build/ladomat_crypt" --key-file "$key_file" \
+  config "$work/Files/Quarvelin.Ini" LOGIN=gzimport PASS DB_SYSTEM=ORACLE NET8=GZDEMO
 
 db="$work/gzsystem.db"
 rm -f "$db"
@@ -33,7 +34,7 @@ sqlite3 "$db" "insert into GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values ('TERM01','01
 
 cd "$work/Ladomat/bin"
 status=0
-for type in 20p 35p 41p mnd; do
+for type in 20p 35p 41p mnd idn sld kst bkl ftg mst mdt fcd; do
   cp "$root/samples/sample.$type" "in.$type"
   if LADOMAT_DB="sqlite:$db" LADOMAT_KEY= "$build/Ladomat_Oracle" "in.$type" "$type"; then
     echo "$type: exit 0"
@@ -42,9 +43,10 @@ for type in 20p 35p 41p mnd; do
   fi
 done
 echo "--- $work/Quarvelin_php/log/ladomat.log"
-tail -n 12 "$work/Quarvelin_php/log/ladomat.log"
+tail -n 25 "$work/Quarvelin_php/log/ladomat.log"
 echo "--- rows"
-for table in MGSST20P MGSST35P GZS401ZLS MGSST41P GZS112GZD; do
+for table in MGSST20P MGSST35P GZS401ZLS MGSST41P GZS112GZD GZS301ASW GZS113STO GZS113AWV \
+  O2002TSW GZS120KID GZS301AWB MGSSTFTG MGSSTMST MGSSTMDT MGSSTFCD; do
   echo "$table: $(sqlite3 "$db" "select count(*) from $table")"
 done
 exit $status

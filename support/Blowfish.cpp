@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "support/Secure.h"
+
 namespace support {
 namespace {
 
@@ -12,12 +14,9 @@ constexpr int kRounds = 16;
 constexpr std::size_t kBlockBytes = 8;
 constexpr std::size_t kBlockHexChars = 2 * kBlockBytes;
 
-// Stores zeros through a volatile pointer so that the compiler cannot drop the stores as
-// dead, also when the memory is released right afterwards.
 template <typename T>
 void Wipe(T* data, std::size_t count) {
-  volatile T* p = data;
-  for (std::size_t i = 0; i < count; ++i) p[i] = T{};
+  SecureWipe(data, count * sizeof(T));
 }
 
 // Value of one character of the stored form: 'A' to 'F' count 10 to 15 and every other

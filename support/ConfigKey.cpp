@@ -1,6 +1,7 @@
 #include "support/ConfigKey.h"
 
 #include <cstddef>
+#include <string_view>
 #include <utility>
 
 #include "support/Env.h"
@@ -11,6 +12,13 @@ namespace {
 
 // Blowfish uses at most 72 key bytes, so a longer first line changes nothing by being cut.
 constexpr std::size_t kKeyLineLimit = 1024;
+
+// The UTF-8 byte-order mark that some editors put at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsTrailingSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -24,10 +32,12 @@ bool LoadConfigKey(const std::string& keyFilePath, std::string& key) {
 
   TextFile file(keyFilePath);
   if (!file.IsOpen() || !file.ReadLine(kKeyLineLimit, text)) return false;
-  // TextFile reads CR LF as LF; a CR left at the very end (a last line without LF) is a line
-  // break too.
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  if (!text.empty() && text.back() == '\r') text.pop_back();
+  // Editors leave traces that nobody means as part of the key: a byte-order mark at the
+  // start, blanks, tabs or a CR at the end (and the line break itself).
+  if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+    text.erase(0, kByteOrderMark.size());
+  }
+  while (!text.empty() && IsTrailingSpace(text.back())) text.pop_back();
   key = std::move(text);
   return !key.empty();
 }

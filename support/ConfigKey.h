@@ -11,8 +11,9 @@ inline constexpr std::string_view kConfigKeyPath = "..\\..\\Files\\ladomat.key";
 inline constexpr const char* kConfigKeyVariable = "LADOMAT_KEY";
 
 // Finds the key: the environment variable LADOMAT_KEY when it is set (and not empty),
-// otherwise the first line of the key file at keyFilePath, its line break (LF or CR LF) not
-// part of the key. Returns false when neither gives a non-empty key.
+// otherwise the first line of the key file at keyFilePath, without its line break, without a
+// UTF-8 byte-order mark at its start and without trailing white space (blanks, tabs, CR).
+// Returns false when neither gives a non-empty key.
 bool LoadConfigKey(const std::string& keyFilePath, std::string& key);
 
 }  // namespace support

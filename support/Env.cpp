@@ -1,6 +1,7 @@
 #include "support/Env.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -22,23 +23,34 @@ SystemEnv& SystemInstance() {
 
 Env* g_env = nullptr;
 
-double WaitScale() {
-  std::string text;
-  if (!GetEnvVar("LADOMAT_WAIT_SCALE", text) || text.empty()) return 1.0;
-  char* end = nullptr;
-  double scale = std::strtod(text.c_str(), &end);
-  if (end == text.c_str() || *end != '\0' || !(scale >= 0.0)) return 1.0;
-  return scale;
-}
-
 }  // namespace
+
+bool ReadWaitScale(double& scale) {
+  scale = 1.0;
+  std::string text;
+  if (!GetEnvVar(kWaitScaleVariable, text) || text.empty()) return true;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  // The comparisons are false for NaN; infinity and anything above the bound would
+  // overflow the conversion of the wait into the clock's ticks.
+  if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || !(value >= 0.0) ||
+      !(value <= kMaxWaitScale)) {
+    return false;
+  }
+  scale = value;
+  return true;
+}
 
 Env& CurrentEnv() { return g_env != nullptr ? *g_env : SystemInstance(); }
 
 ScopedEnv::ScopedEnv(Env& env) : previous_(g_env) { g_env = &env; }
 ScopedEnv::~ScopedEnv() { g_env = previous_; }
 
-void Wait(int seconds) { CurrentEnv().SleepSeconds(seconds * WaitScale()); }
+void Wait(int seconds) {
+  double scale = 1.0;
+  ReadWaitScale(scale);
+  CurrentEnv().SleepSeconds(seconds * scale);
+}
 
 bool GetEnvVar(const char* name, std::string& value) {
   const char* v = std::getenv(name);

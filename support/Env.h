@@ -35,8 +35,17 @@ class ScopedEnv {
   Env* previous_;
 };
 
-// Waits the given number of seconds, multiplied by LADOMAT_WAIT_SCALE (a decimal factor,
-// default 1; 0 means no wait). A value that is not a non-negative number counts as 1.
+// The factor LADOMAT_WAIT_SCALE on every wait: a decimal number from 0 (no waiting) to
+// kMaxWaitScale; unset or empty means 1.
+inline constexpr const char* kWaitScaleVariable = "LADOMAT_WAIT_SCALE";
+inline constexpr double kMaxWaitScale = 100;
+
+// Reads LADOMAT_WAIT_SCALE into scale. False, with scale 1, for a value that is not a finite
+// number from 0 to kMaxWaitScale (text after the number, "inf", "nan", negative, too large).
+bool ReadWaitScale(double& scale);
+
+// Waits the given number of seconds, multiplied by LADOMAT_WAIT_SCALE. A value that
+// ReadWaitScale refuses counts as 1 here; the run refuses it before it connects.
 void Wait(int seconds);
 
 // Value of an environment variable, or nullopt-like empty result with found=false.

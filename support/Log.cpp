@@ -1,8 +1,10 @@
 #include "support/Log.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 
@@ -18,6 +20,7 @@ struct LogState {
   std::string oldLogPath = NativePath(kOldLogPath);
   bool debug = false;
   std::ostream* console = nullptr;
+  bool fallbackNoted = false;  // the log file could not be opened; said so on stderr
 };
 
 LogState& State() {
@@ -48,6 +51,7 @@ UniqueFile OpenForAppend(const std::string& path) {
 void SetLogPaths(std::string logPath, std::string oldLogPath) {
   State().logPath = std::move(logPath);
   State().oldLogPath = std::move(oldLogPath);
+  State().fallbackNoted = false;
 }
 
 void SetDebugMode(bool on) { State().debug = on; }
@@ -63,12 +67,24 @@ void WriteLog(std::string_view message) {
     return;
   }
   UniqueFile file = OpenForAppend(state.logPath);
-  if (!file) return;
+  const int openError = errno;
   std::string line = TimeStamp();
   line += ' ';
   line += message;
   if (line.size() > kLogLineLimit) line.resize(kLogLineLimit);
   line += '\n';
+  if (!file) {
+    // A run that cannot log (started in the wrong folder, or without the right to write the
+    // log folder) still says why it ended: on standard error, once naming the log file.
+    if (!state.fallbackNoted) {
+      std::cerr << "Logdatei '" << state.logPath
+                << "' kann nicht geoeffnet werden: " << std::strerror(openError)
+                << "; Meldungen folgen auf der Standardfehlerausgabe\n";
+      state.fallbackNoted = true;
+    }
+    std::cerr << line << std::flush;
+    return;
+  }
   std::fwrite(line.data(), 1, line.size(), file.get());
   std::fflush(file.get());
   long size = std::ftell(file.get());

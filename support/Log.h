@@ -29,7 +29,8 @@ void SetConsole(std::ostream* console);
 // Records one message: in debug mode on the console followed by a line break; otherwise
 // appended to the log file as "<local time> <message>" with the platform's line break,
 // the file opened and closed for this one message. A line that would pass kLogLineLimit is
-// cut there. Never reports a failure: a log file that cannot be opened drops the message.
+// cut there. Never reports a failure to its caller: when the log file cannot be opened, the
+// line goes to standard error instead (the first time for a log path with a note naming it).
 void WriteLog(std::string_view message);
 
 // Formats into the message buffer's limit and logs the result.

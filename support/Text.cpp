@@ -66,7 +66,8 @@ std::string FormatTemplate(std::string_view format, std::initializer_list<Messag
       continue;
     }
     if (wantsText) {
-      out.append(next->text);
+      // A text ends at its first NUL, as a NUL-terminated text filled in by "%s" does.
+      out.append(next->text.substr(0, next->text.find('\0')));
     } else {
       out += std::to_string(next->number);
     }

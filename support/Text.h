@@ -28,7 +28,11 @@ std::string FormatMessage(const char* format, ...)
     ;
 
 // The same with a va_list.
-std::string VFormatMessage(const char* format, std::va_list args);
+std::string VFormatMessage(const char* format, std::va_list args)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 0)))
+#endif
+    ;
 
 // One argument of a message template held in a table: a number for "%d" and "%ld", a text
 // for "%s".
@@ -44,7 +48,8 @@ struct MessageArg {
 
 // Fills a printf-style template that is data rather than a literal: "%d", "%ld" and "%s"
 // take the arguments in order (a conversion of the wrong kind or without argument stays as
-// it is), "%%" is a percent sign. Cut to the message buffer's limit like FormatMessage.
+// it is), "%%" is a percent sign. A text filled in by "%s" ends at its first NUL, as in
+// FormatMessage. Cut to the message buffer's limit like FormatMessage.
 std::string FormatTemplate(std::string_view format, std::initializer_list<MessageArg> args);
 
 // Converts a decimal text as C's atoi/strtol does: leading white space, one optional sign,

@@ -1,5 +1,6 @@
-// Files opened for reading as the system's text files are read: a CR LF pair is one line
-// break (LF) on every platform, as the text mode of the original platform reads them.
+// Files opened for reading as the system's text files are read, on every platform as the
+// text mode of the original platform reads them: a CR LF pair is one line break (LF), and a
+// Ctrl-Z (0x1A, the DOS end-of-file mark) ends the file; what follows it is never read.
 #pragma once
 
 #include <cstddef>
@@ -20,16 +21,18 @@ class TextFile {
  public:
   // Opens path for reading; IsOpen() tells whether that worked (a directory does not open).
   explicit TextFile(const std::string& path);
+  // Reads an already opened file (from its current position).
+  explicit TextFile(UniqueFile file);
 
   bool IsOpen() const { return file_ != nullptr; }
 
   // Reads the next line as fgets does with a buffer of limit + 1 bytes: characters up to and
   // including the next line break, but never more than limit characters. A CR directly
   // before an LF is dropped and the pair counts as one character. Returns false at the end
-  // of the file when nothing was read.
+  // of the file (or at a Ctrl-Z) when nothing was read.
   bool ReadLine(std::size_t limit, std::string& line);
 
-  // Back to the start of the file.
+  // Back to the start of the file (also after a Ctrl-Z).
   void Rewind();
 
   // Whether a read failed; ReadLine then returned false as at the end of the file, and the
@@ -40,6 +43,7 @@ class TextFile {
   int Get();
 
   UniqueFile file_;
+  bool atEndMark_ = false;  // a Ctrl-Z was read: the file ends here
 };
 
 }  // namespace support

@@ -1,29 +1,50 @@
 // ladomat_crypt: writes configuration values in their stored form, for operators who set up
 // an installation and for tests. Ladomat itself only ever decrypts.
 //
-// The key comes from the environment variable LADOMAT_KEY or from the first line of a key
-// file, never from the command line, where other users could read it in the process list.
-// The key is never printed.
+// Neither the key nor a secret value is ever taken from the command line, where other users
+// could read it in the process list and the shell keeps it in its history: the key comes from
+// the environment variable LADOMAT_KEY or from the first line of a key file, the password
+// (and every value that the operator chooses to keep off the command line) from standard
+// input, at a terminal from a prompt without echo. Neither is ever printed.
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 #include "support/Blowfish.h"
+#include "support/Config.h"
 #include "support/ConfigKey.h"
+#include "support/Secure.h"
+#include "support/Text.h"
 #include "support/TextFile.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 enum ExitCode : int {
   kExitOk = 0,
-  kExitUsage = 1,  // wrong arguments or a value the configuration file cannot hold
-  kExitNoKey = 2,  // neither LADOMAT_KEY nor a key file gave a key
-  kExitWrite = 3,  // the configuration file could not be written
+  kExitUsage = 1,       // wrong arguments or a value the configuration file cannot hold
+  kExitNoKey = 2,       // neither LADOMAT_KEY nor a key file gave a key
+  kExitWrite = 3,       // the configuration file could not be read or written
+  kExitUnreadable = 4,  // the changed file would not give the values back; nothing changed
 };
 
 // The reader of the configuration file takes at most 200 characters of a value, that is 12
@@ -38,31 +59,57 @@ constexpr const char* kLineBreak = "\r\n";  // the product's files are Windows t
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  ladomat_crypt [--key-file <path>] value <plain>\n"
-    "      Prints the stored form (upper-case hexadecimal) of one value.\n"
-    "  ladomat_crypt [--key-file <path>] [--section <name>] config <path> <KEY>=<plain>...\n"
-    "      Writes the configuration file <path> (replacing it) with one record per\n"
-    "      <KEY>=<plain>, in the order given, e.g.\n"
-    "        ladomat_crypt config Quarvelin.Ini LOGIN=scott PASS=tiger DB_SYSTEM=ORACLE "
-    "NET8=orcl\n"
+    "  ladomat_crypt [--key-file <path>] value\n"
+    "      Reads one value from standard input and prints its stored form (upper-case\n"
+    "      hexadecimal).\n"
+    "  ladomat_crypt [--key-file <path>] [--section <name>] config <path> <entry>...\n"
+    "      Sets entries of the configuration file <path>. An <entry> is <KEY>=<plain>, or\n"
+    "      <KEY> alone: its value is then read from standard input, one line per such entry\n"
+    "      in the order given. The value of PASS (of every key whose name holds PASS) is\n"
+    "      read that way only, never taken from the command line, e.g.\n"
+    "        ladomat_crypt config Quarvelin.Ini LOGIN=scott PASS DB_SYSTEM=ORACLE NET8=orcl\n"
+    "      A key that the file holds gets its new value in its own line; every other line\n"
+    "      stays as it is, byte for byte. A key that the file lacks is added as a record at\n"
+    "      the end, in section <name> (default \"Datenbank\"). The file is replaced only once\n"
+    "      the new one is written whole, and the previous one is kept as <path>.bak. A file\n"
+    "      that does not exist is created.\n"
     "  ladomat_crypt --help\n"
     "\n"
+    "Standard input: at a terminal each value is asked for by a prompt and not echoed;\n"
+    "otherwise one line is read per value (its line break, LF or CR LF, not part of it).\n"
+    "\n"
     "Key: the environment variable LADOMAT_KEY when it is set and not empty, otherwise the\n"
-    "first line of the file given with --key-file (its line break not part of the key).\n"
+    "first line of the file given with --key-file (its line break, a leading UTF-8 byte-order\n"
+    "mark and trailing blanks not part of the key).\n"
     "\n"
     "Configuration file: records of two lines each, lines ending with CR LF:\n"
-    "  <n>;<section>;          section line, <section> default \"Datenbank\"\n"
+    "  <n>;<section>;          section line\n"
     "  <n>;<KEY>;<stored form> entry line\n"
     "with n = 1, 2, 3, ... so that a lookup by key alone (empty section, number 0) finds\n"
     "exactly its record. A plain value holds at most 96 bytes.\n"
     "\n"
-    "Exit codes: 0 done, 1 wrong arguments or value, 2 no key, 3 file not written.\n";
+    "Exit codes: 0 done, 1 wrong arguments or value, 2 no key, 3 file not read or written,\n"
+    "4 the changed file would not give the values back as the program reads them (the file\n"
+    "is left unchanged).\n";
 
 struct Options {
   std::string keyFile;
   std::string section = kDefaultSection;
   std::vector<std::string> arguments;  // command and its operands
   bool help = false;
+};
+
+// One value to store: its key and plain text. The plain text is wiped when it goes.
+struct Entry {
+  std::string name;
+  std::string plain;
+  bool fromInput = false;  // read from standard input, not given on the command line
+
+  Entry() = default;
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+  Entry(Entry&&) = default;
+  ~Entry() { support::SecureWipe(plain); }
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -86,11 +133,24 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return true;
 }
 
-bool CheckPlain(std::string_view plain) {
-  if (plain.size() <= kMaxPlainBytes) return true;
+// Keys whose values are passwords: they never come from the command line.
+bool IsSecretKey(std::string name) {
+  return support::StrUpper(name).find("PASS") != std::string::npos;
+}
+
+bool TooLong() {
   std::fprintf(stderr, "ladomat_crypt: a value holds at most %d bytes\n",
                static_cast<int>(kMaxPlainBytes));
   return false;
+}
+
+bool CheckPlain(std::string_view plain) {
+  if (plain.find('\0') != std::string_view::npos) {
+    // The stored value ends at its first zero byte: the rest would be lost.
+    std::fputs("ladomat_crypt: a value holds no NUL byte\n", stderr);
+    return false;
+  }
+  return plain.size() <= kMaxPlainBytes || TooLong();
 }
 
 // A name of a section or key: not empty, and nothing that would end its field or line.
@@ -108,14 +168,332 @@ bool CheckLine(const std::string& line, std::size_t limit) {
   return false;
 }
 
+// ---- Standard input -------------------------------------------------------------------------
+
+bool StdinIsTerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stdin)) != 0;
+#else
+  return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+// Turns the echo of the terminal on standard input off while it lives.
+class EchoOff {
+ public:
+  EchoOff() {
+#if defined(_WIN32)
+    input_ = GetStdHandle(STD_INPUT_HANDLE);
+    active_ = GetConsoleMode(input_, &saved_) != 0 &&
+              SetConsoleMode(input_, saved_ & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) != 0;
+#else
+    if (tcgetattr(STDIN_FILENO, &saved_) == 0) {
+      termios quiet = saved_;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
+    }
+#endif
+  }
+  ~EchoOff() {
+    if (!active_) return;
+#if defined(_WIN32)
+    SetConsoleMode(input_, saved_);
+#else
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+#endif
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+ private:
+  bool active_ = false;
+#if defined(_WIN32)
+  HANDLE input_ = nullptr;
+  DWORD saved_ = 0;
+#else
+  termios saved_{};
+#endif
+};
+
+// Reads the value of name from standard input: at a terminal after a prompt on standard
+// error and without echo, otherwise one line. The line break (LF, CR LF) is not part of the
+// value. False at the end of the input before any character, or for a value longer than a
+// configuration value can hold.
+bool ReadValue(const std::string& name, std::string& value) {
+  support::SecureWipe(value);
+  value.reserve(kMaxPlainBytes + 1);  // never grown: no copy left behind in freed memory
+  const bool terminal = StdinIsTerminal();
+  std::optional<EchoOff> echoOff;
+  if (terminal) {
+    std::fprintf(stderr, "%s: ", name.c_str());
+    std::fflush(stderr);
+    echoOff.emplace();
+  }
+  bool any = false;
+  bool tooLong = false;
+  for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+    any = true;
+    if (c == '\n') break;
+    if (value.size() < kMaxPlainBytes + 1) {
+      value.push_back(static_cast<char>(c));
+    } else {
+      tooLong = true;
+    }
+  }
+  if (terminal) {
+    echoOff.reset();
+    std::fputc('\n', stderr);
+  }
+  if (!value.empty() && value.back() == '\r') value.pop_back();
+  if (!any) {
+    std::fprintf(stderr, "ladomat_crypt: %s: nothing on standard input\n", name.c_str());
+    return false;
+  }
+  return tooLong ? TooLong() : CheckPlain(value);
+}
+
+// ---- The configuration file -----------------------------------------------------------------
+
+// One line of a file with its line break as it stands there ("\r\n", "\n", or "" for a last
+// line without one).
+struct Line {
+  std::string text;
+  std::string end;
+};
+
+std::vector<Line> SplitLines(const std::string& content) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  while (start < content.size()) {
+    const std::size_t lf = content.find('\n', start);
+    Line line;
+    if (lf == std::string::npos) {
+      line.text = content.substr(start);
+      start = content.size();
+    } else {
+      line.text = content.substr(start, lf - start);
+      line.end = "\n";
+      if (!line.text.empty() && line.text.back() == '\r') {
+        line.text.pop_back();
+        line.end = "\r\n";
+      }
+      start = lf + 1;
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// Positions of the first two separators of an entry line; false when it holds fewer than
+// two.
+bool Separators(const std::string& line, std::size_t& first, std::size_t& second) {
+  first = line.find(';');
+  if (first == std::string::npos) return false;
+  second = line.find(';', first + 1);
+  return second != std::string::npos;
+}
+
+// The key of an entry line as the reader takes it, when it stands between two separators.
+bool EntryKey(const std::string& line, std::string& key) {
+  std::size_t first = 0;
+  std::size_t second = 0;
+  if (!Separators(line, first, second) || second == first + 1) return false;
+  key = line.substr(first + 1, second - first - 1);
+  return true;
+}
+
+bool ReadWhole(const std::string& path, std::string& content) {
+  support::UniqueFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
+  return std::ferror(file.get()) == 0;
+}
+
+// Writes content to the file at path, created with the given permissions when there are
+// some, before anything is written.
+bool WriteWhole(const std::string& path, const std::string& content,
+                const std::optional<fs::perms>& permissions) {
+  support::UniqueFile file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  std::error_code ec;
+  if (permissions) fs::permissions(path, *permissions, ec);
+  bool written = !ec &&
+                 std::fwrite(content.data(), 1, content.size(), file.get()) == content.size() &&
+                 std::fflush(file.get()) == 0;
+#if defined(_WIN32)
+  written = written && _commit(_fileno(file.get())) == 0;
+#else
+  written = written && fsync(fileno(file.get())) == 0;
+#endif
+  return std::fclose(file.release()) == 0 && written;
+}
+
+int CannotWrite(const char* what, const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "ladomat_crypt: cannot %s %s: %s\n", what, path.c_str(), reason.c_str());
+  return kExitWrite;
+}
+
+// The file's content with the entries set: the line of a key that the file holds gets the
+// new stored form after its second separator; keys that it lacks are added as records before
+// a single line left over at the end (which belongs to no record).
+bool ChangedContent(const std::string& old, const std::vector<Entry>& entries,
+                    const std::string& section, const std::string& key, std::string& content) {
+  std::vector<Line> lines = SplitLines(old);
+  const std::string lineBreak = !lines.empty() && !lines[0].end.empty() ? lines[0].end : kLineBreak;
+  long lastNumber = 0;
+  for (std::size_t i = 1; i < lines.size(); i += 2) {
+    lastNumber = std::max(lastNumber, support::ParseDecimal(lines[i].text));
+  }
+
+  std::vector<Line> added;
+  for (const Entry& entry : entries) {
+    const std::string stored = support::EncryptConfigValue(entry.plain, key);
+    bool found = false;
+    for (std::size_t i = 1; i < lines.size() && !found; i += 2) {
+      std::string name;
+      if (!EntryKey(lines[i].text, name) || name != entry.name) continue;
+      std::size_t first = 0;
+      std::size_t second = 0;
+      Separators(lines[i].text, first, second);
+      lines[i].text = lines[i].text.substr(0, second + 1) + stored;
+      if (!CheckLine(lines[i].text, kEntryLineLimit)) return false;
+      found = true;
+    }
+    if (found) continue;
+    const std::string number = std::to_string(++lastNumber);
+    Line sectionLine{number + ";" + section + ";", lineBreak};
+    Line entryLine{number + ";" + entry.name + ";" + stored, lineBreak};
+    if (!CheckLine(sectionLine.text, kSectionLineLimit) ||
+        !CheckLine(entryLine.text, kEntryLineLimit)) {
+      return false;
+    }
+    added.push_back(std::move(sectionLine));
+    added.push_back(std::move(entryLine));
+  }
+
+  if (!added.empty()) {
+    std::size_t at = lines.size() - lines.size() % 2;  // after the last whole record
+    if (at > 0 && lines[at - 1].end.empty()) lines[at - 1].end = lineBreak;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+  }
+  content.clear();
+  for (const Line& line : lines) content += line.text + line.end;
+  return true;
+}
+
+// Whether the reader of the program finds every entry in the file at path with its value,
+// as the database session looks it up (empty section, number 0).
+bool ReadsBack(const std::string& path, const std::vector<Entry>& entries, const std::string& key) {
+  for (const Entry& entry : entries) {
+    support::ConfigEntry found = support::ReadConfigValue("", entry.name, 0, path, key);
+    const bool same = found.key == entry.name && found.value == entry.plain;
+    support::SecureWipe(found.value);
+    if (!same) {
+      std::fprintf(stderr,
+                   "ladomat_crypt: the program would not read %s back from the changed file "
+                   "(an earlier record matches every key, or a line is too long); %s is left "
+                   "unchanged\n",
+                   entry.name.c_str(), path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::string& section,
+                const std::string& key) {
+  std::error_code ec;
+  // A link is followed: the file it names is changed, and the link stays.
+  if (fs::is_symlink(path, ec)) {
+    const fs::path target = fs::canonical(path, ec);
+    if (!ec) path = target.string();
+  }
+  const bool exists = fs::exists(path, ec);
+  std::string old;
+  std::optional<fs::perms> permissions;
+  if (exists) {
+    if (fs::is_directory(path, ec)) return CannotWrite("read", path, "a directory");
+    if (!ReadWhole(path, old)) return CannotWrite("read", path, std::strerror(errno));
+    permissions = fs::status(path, ec).permissions();
+  }
+  std::string content;
+  if (!ChangedContent(old, entries, section, key, content)) return kExitUsage;
+
+  // The new file is written whole beside the old one, with the old one's permissions, and
+  // checked before it replaces it.
+  const std::string temporary = path + ".tmp";
+  if (!WriteWhole(temporary, content, permissions)) {
+    const int code = CannotWrite("write", temporary, std::strerror(errno));
+    fs::remove(temporary, ec);
+    return code;
+  }
+  if (!ReadsBack(temporary, entries, key)) {
+    fs::remove(temporary, ec);
+    return kExitUnreadable;
+  }
+  if (exists) {
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      const int code = CannotWrite("write", path + ".bak", ec.message());
+      fs::remove(temporary, ec);
+      return code;
+    }
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    const int code = CannotWrite("replace", path, ec.message());
+    fs::remove(temporary, ec);
+    return code;
+  }
+  return kExitOk;
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
 int RunValue(const std::vector<std::string>& args, const std::string& key) {
-  if (args.size() != 2) {
+  if (args.size() != 1) {
+    std::fputs("ladomat_crypt: value takes no operand: the value is read from standard input\n",
+               stderr);
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  if (!CheckPlain(args[1])) return kExitUsage;
-  std::printf("%s\n", support::EncryptConfigValue(args[1], key).c_str());
+  Entry entry;
+  entry.name = "value";
+  if (!ReadValue(entry.name, entry.plain)) return kExitUsage;
+  std::printf("%s\n", support::EncryptConfigValue(entry.plain, key).c_str());
   return kExitOk;
+}
+
+// Takes the entries from the command line; the values of the entries given as a key alone
+// are read afterwards, in order.
+bool ParseEntries(const std::vector<std::string>& args, std::vector<Entry>& entries) {
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::size_t eq = arg.find('=');
+    Entry entry;
+    entry.name = arg.substr(0, eq);
+    entry.fromInput = eq == std::string::npos;
+    if (!entry.fromInput) entry.plain = arg.substr(eq + 1);
+    if (!CheckName("key", entry.name) || !CheckPlain(entry.plain)) return false;
+    if (!entry.fromInput && IsSecretKey(entry.name)) {
+      std::fprintf(stderr,
+                   "ladomat_crypt: the value of %s is never taken from the command line (other "
+                   "users see it in the process list): give %s alone and enter the value on "
+                   "standard input\n",
+                   entry.name.c_str(), entry.name.c_str());
+      return false;
+    }
+    for (const Entry& other : entries) {
+      if (other.name == entry.name) {
+        std::fprintf(stderr, "ladomat_crypt: key %s given twice\n", entry.name.c_str());
+        return false;
+      }
+    }
+    entries.push_back(std::move(entry));
+  }
+  return true;
 }
 
 int RunConfig(const std::vector<std::string>& args, const std::string& section,
@@ -125,53 +503,22 @@ int RunConfig(const std::vector<std::string>& args, const std::string& section,
     return kExitUsage;
   }
   if (!CheckName("section", section)) return kExitUsage;
-
-  std::string content;
-  std::vector<std::string> seen;
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    const std::string& pair = args[i];
-    const std::size_t eq = pair.find('=');
-    if (eq == std::string::npos) {
-      std::fprintf(stderr, "ladomat_crypt: expected <KEY>=<plain>, got \"%s\"\n", pair.c_str());
-      return kExitUsage;
-    }
-    const std::string name = pair.substr(0, eq);
-    const std::string plain = pair.substr(eq + 1);
-    if (!CheckName("key", name) || !CheckPlain(plain)) return kExitUsage;
-    for (const std::string& other : seen) {
-      if (other == name) {
-        std::fprintf(stderr, "ladomat_crypt: key %s given twice\n", name.c_str());
-        return kExitUsage;
-      }
-    }
-    seen.push_back(name);
-
-    const std::string number = std::to_string(i - 1);
-    const std::string sectionLine = number + ";" + section + ";";
-    const std::string entryLine =
-        number + ";" + name + ";" + support::EncryptConfigValue(plain, key);
-    if (!CheckLine(sectionLine, kSectionLineLimit) || !CheckLine(entryLine, kEntryLineLimit)) {
-      return kExitUsage;
-    }
-    content += sectionLine + kLineBreak + entryLine + kLineBreak;
+  std::vector<Entry> entries;
+  if (!ParseEntries(args, entries)) return kExitUsage;
+  for (Entry& entry : entries) {
+    if (entry.fromInput && !ReadValue(entry.name, entry.plain)) return kExitUsage;
   }
-
-  const std::string& path = args[1];
-  support::UniqueFile file(std::fopen(path.c_str(), "wb"));
-  bool written = file != nullptr &&
-                 std::fwrite(content.data(), 1, content.size(), file.get()) == content.size();
-  if (file != nullptr) written = std::fclose(file.release()) == 0 && written;
-  if (!written) {
-    std::fprintf(stderr, "ladomat_crypt: cannot write %s: %s\n", path.c_str(),
-                 std::strerror(errno));
-    return kExitWrite;
-  }
-  return kExitOk;
+  return WriteConfig(args[1], entries, section, key);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tool holds the key and the password; no core file may keep them.
+  support::ForbidCoreDumps();
+  // Standard input unbuffered: no buffer of the C library keeps a copy of a value read.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fputs(kUsage, stderr);
@@ -196,6 +543,9 @@ int main(int argc, char** argv) {
     return kExitNoKey;
   }
 
-  if (options.arguments[0] == "value") return RunValue(options.arguments, key);
-  return RunConfig(options.arguments, options.section, key);
+  const int code = options.arguments[0] == "value"
+                       ? RunValue(options.arguments, key)
+                       : RunConfig(options.arguments, options.section, key);
+  support::SecureWipe(key);
+  return code;
 }

@@ -1,8 +1,6 @@
 #include "tests/common/MariaDbServer.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,31 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/Process.h"
+
 namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The first of names found in PATH or in the directories where distributions put servers.
-std::string FindProgram(std::initializer_list<const char*> names) {
-  std::vector<std::string> dirs;
-  if (const char* path = std::getenv("PATH")) {
-    std::stringstream in(path);
-    for (std::string dir; std::getline(in, dir, ':');) {
-      if (!dir.empty()) dirs.push_back(dir);
-    }
-  }
-  for (const char* dir : {"/usr/sbin", "/usr/local/sbin", "/usr/libexec", "/sbin"}) {
-    dirs.push_back(dir);
-  }
-  for (const char* name : names) {
-    for (const std::string& dir : dirs) {
-      std::string candidate = dir + "/" + name;
-      if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-  }
-  return "";
-}
 
 // MariaDB Connector/ODBC: LADOMAT_MARIADB_ODBC_DRIVER, or where distributions install it.
 std::string FindOdbcDriver() {
@@ -51,49 +30,6 @@ std::string FindOdbcDriver() {
     if (access(candidate, R_OK) == 0) return candidate;
   }
   return "";
-}
-
-struct Spawn {
-  std::vector<std::string> argv;
-  std::string stdinPath;   // "" for /dev/null
-  std::string outputPath;  // stdout and stderr; "" for /dev/null
-  bool dieWithParent = false;
-};
-
-// Starts a program; -1 when it could not be started.
-pid_t Launch(const Spawn& spawn) {
-  std::vector<char*> argv;
-  for (const std::string& arg : spawn.argv) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const char* in = spawn.stdinPath.empty() ? "/dev/null" : spawn.stdinPath.c_str();
-  const char* out = spawn.outputPath.empty() ? "/dev/null" : spawn.outputPath.c_str();
-  const pid_t parent = getpid();
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  // The child: only calls that are safe after fork.
-  if (spawn.dieWithParent) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-  }
-  int inFd = open(in, O_RDONLY);
-  int outFd = open(out, O_WRONLY | O_CREAT | O_APPEND, 0600);
-  if (inFd < 0 || outFd < 0) _exit(127);
-  dup2(inFd, 0);
-  dup2(outFd, 1);
-  dup2(outFd, 2);
-  execv(argv[0], argv.data());
-  _exit(127);
-}
-
-// Runs a program to its end; its exit status, or -1.
-int Run(const Spawn& spawn) {
-  pid_t pid = Launch(spawn);
-  if (pid < 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string Quoted(const std::string& text) {
@@ -161,7 +97,7 @@ MariaDbServer::MariaDbServer() {
     install.insert(install.end(), common.begin(), common.end());
     install.insert(install.end(), {"--auth-root-authentication-method=normal", "--skip-test-db",
                                    "--skip-name-resolve"});
-    if (Run(Spawn{install, "", dir + "/install.log", false}) != 0) {
+    if (RunProgram(Spawn{install, "", {}, "", dir + "/install.log"}) != 0) {
       error_ = "mariadb-install-db failed:\n" + ReadFile(dir + "/install.log");
       return;
     }
@@ -179,7 +115,7 @@ MariaDbServer::MariaDbServer() {
                {"--socket=" + socket_, "--skip-networking", "--pid-file=" + dir + "/mysqld.pid",
                 "--log-error=" + log, "--tmpdir=" + dir, "--skip-name-resolve",
                 "--performance-schema=OFF", "--sql-mode=ORACLE,STRICT_ALL_TABLES"});
-  pid_ = Launch(Spawn{start, "", dir + "/server.out", true});
+  pid_ = Launch(Spawn{start, "", {}, "", dir + "/server.out", true});
   if (pid_ < 0) {
     error_ = "mariadbd could not be started";
     return;
@@ -263,12 +199,13 @@ bool MariaDbServer::RunSql(const std::string& sql, std::string* output) const {
   static int counter = 0;
   const std::string base = (dir_.path() / ("sql-" + std::to_string(counter++))).string();
   WriteFile(base + ".sql", sql);
-  int status = Run(
+  int status = RunProgram(
       Spawn{{client_, "--no-defaults", "--socket=" + socket_, "--user=root", "--batch",
              "--skip-column-names", "--default-character-set=latin1", "--database=" + database_},
+            "",
+            {},
             base + ".sql",
-            base + ".out",
-            false});
+            base + ".out"});
   if (output != nullptr) *output = ReadFile(base + ".out");
   std::error_code ec;
   fs::remove(base + ".sql", ec);
@@ -281,6 +218,69 @@ std::string MariaDbServer::QueryValue(const std::string& sql) const {
   if (!RunSql(sql, &output)) return "";
   std::size_t end = output.find_first_of("\t\n");
   return output.substr(0, end);
+}
+
+std::vector<std::vector<std::string>> MariaDbServer::Rows(const std::string& sql) const {
+  std::vector<std::vector<std::string>> rows;
+  std::string output;
+  if (!RunSql(sql, &output)) {
+    ADD_FAILURE() << "query failed: " << output << "\n" << sql;
+    return rows;
+  }
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> row;
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t tab = line.find('\t', start);
+      std::string value = line.substr(start, tab == std::string::npos ? tab : tab - start);
+      row.push_back(value == "NULL" ? "<NULL>" : value);
+      if (tab == std::string::npos) break;
+      start = tab + 1;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string MariaDbServer::Snapshot() const {
+  std::string sql;
+  std::string table;
+  std::string select;
+  int columns = 0;
+  auto finish = [&] {
+    if (table.empty()) return;
+    sql +=
+        "SELECT '== " + table + "';\nSELECT " + select + " FROM GZSYSTEM." + table + " ORDER BY ";
+    for (int i = 1; i <= columns; ++i) sql += (i > 1 ? "," : "") + std::to_string(i);
+    sql += ";\n";
+  };
+  for (const std::vector<std::string>& column :
+       Rows("SELECT c.table_name, c.column_name, c.data_type FROM information_schema.columns c "
+            "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
+            "t.table_name = c.table_name WHERE c.table_schema = 'gzsystem' AND "
+            "t.table_type = 'BASE TABLE' ORDER BY c.table_name, c.ordinal_position;")) {
+    if (column.size() != 3) continue;
+    if (column[0] != table) {
+      finish();
+      table = column[0];
+      select.clear();
+      columns = 0;
+    }
+    const std::string& name = column[1];
+    const std::string& type = column[2];
+    std::string value = name;
+    if (type == "datetime" || type == "timestamp" || type == "date") {
+      value =
+          "CASE WHEN " + name + " > NOW() - INTERVAL 1 HOUR THEN '<jetzt>' ELSE " + name + " END";
+    }
+    select += (columns > 0 ? "," : "") + value;
+    ++columns;
+  }
+  finish();
+  std::string output;
+  if (!RunSql(sql, &output)) ADD_FAILURE() << "snapshot failed: " << output;
+  return output;
 }
 
 bool MariaDbServer::ResetTables() const {
@@ -315,6 +315,17 @@ bool MariaDbServer::KillUserConnections() const {
     if (!id.empty()) ok = KillConnection(id) && ok;
   }
   return ok;
+}
+
+bool MariaDbServer::AwaitNoUserConnections(std::chrono::seconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::string sql =
+      "SELECT COUNT(*) FROM information_schema.processlist WHERE user = " + Quoted(user_) + ";";
+  while (QueryValue(sql) != "0") {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 MariaDbServer& SharedMariaDb() {

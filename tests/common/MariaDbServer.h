@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "db/Client.h"
 #include "tests/common/Testing.h"
@@ -50,18 +53,32 @@ class MariaDbServer {
   const std::string& odbcSysIni() const { return odbcSysIni_; }  // value of ODBCSYSINI
   const std::string& odbcIni() const { return odbcIni_; }        // value of ODBCINI
   const std::string& socket() const { return socket_; }
+  // The environment of a program run that reaches the server over ODBC.
+  std::map<std::string, std::string> OdbcEnv() const {
+    return {{"LADOMAT_DB", ""}, {"ODBCSYSINI", odbcSysIni_}, {"ODBCINI", odbcIni_}};
+  }
 
   // Runs SQL as root in the database GZSYSTEM through the mariadb client; output receives
   // its result rows, tab-separated, without headers (or the client's error text).
   bool RunSql(const std::string& sql, std::string* output = nullptr) const;
   // The first value of the first row of a query, "" when there is none or it fails.
   std::string QueryValue(const std::string& sql) const;
+  // The rows of a query, each value as text, NULL as "<NULL>" (as SqliteDb::Rows gives them);
+  // fails the current test when the query fails.
+  std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
+  // Every table of GZSYSTEM with its rows, in the order of their values, as text; a time of
+  // the last hour (written by a run just now) shows as "<jetzt>". For telling whether two
+  // runs left the same, or a run left nothing.
+  std::string Snapshot() const;
   // Deletes every row of every table of GZSYSTEM. No connection may hold locks on them.
   bool ResetTables() const;
   // Ends the connection with the given id (the server's CONNECTION_ID()), as a DBA would.
   bool KillConnection(const std::string& id) const;
   // Ends every connection of the login user (those of a program under test, say).
   bool KillUserConnections() const;
+  // Waits until the login user holds no connection: the server has ended the sessions of a
+  // program that went away and rolled back their work. False when some is left at timeout.
+  bool AwaitNoUserConnections(std::chrono::seconds timeout) const;
 
  private:
   void Stop();

@@ -90,6 +90,7 @@ std::vector<std::string> LogMessagesOf(const std::string& logText) {
   std::istringstream in(logText);
   std::string line;
   while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a log written on Windows
     // "YYYY-MM-DD HH:MM:SS " is 20 characters; a continuation line has no stamp.
     bool stamped = line.size() >= 20 && line[4] == '-' && line[10] == ' ' && line[19] == ' ';
     messages.push_back(stamped ? line.substr(20) : line);

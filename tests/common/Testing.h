@@ -57,7 +57,8 @@ class FakeEnv : public support::Env {
   support::ScopedEnv scope_;
 };
 
-// The lines of a log without their time stamps (a continuation line has none).
+// The lines of a log without their time stamps (a continuation line has none) and without
+// the CR of a CR LF line break.
 std::vector<std::string> LogMessagesOf(const std::string& logText);
 
 // Points the run log at a file in a temp directory and restores console and mode after.

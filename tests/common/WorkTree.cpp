@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,8 +13,11 @@ namespace fs = std::filesystem;
 
 namespace testing_support {
 
-WorkTree::WorkTree()
-    : root_(dir_.path().string()),
+Program NativeProgram() { return Program{{BinaryDir() + "/Ladomat_Oracle"}, {}}; }
+
+WorkTree::WorkTree(Program program)
+    : program_(std::move(program)),
+      root_(dir_.path().string()),
       bin_(root_ + "/Ladomat/bin"),
       log_(root_ + "/Quarvelin_php/log/ladomat.log") {
   fs::create_directories(root_ + "/Files");
@@ -58,24 +60,46 @@ std::string ShellQuote(const std::string& text) {
   return quoted + "'";
 }
 
+std::unique_ptr<Process> WorkTree::Start(const std::vector<std::string>& args,
+                                         const std::map<std::string, std::string>& env) const {
+  Spawn spawn;
+  spawn.argv = program_.command;
+  spawn.argv.insert(spawn.argv.end(), args.begin(), args.end());
+  spawn.workDir = bin_;
+  spawn.env = {{"LADOMAT_KEY", kKey}, {"LADOMAT_WAIT_SCALE", "0"}};
+  for (const auto& [name, value] : program_.env) spawn.env[name] = value;
+  for (const auto& [name, value] : env) spawn.env[name] = value;
+  spawn.outputPath = OutputPath();
+  std::error_code ec;
+  fs::remove(spawn.outputPath, ec);
+  return std::make_unique<Process>(spawn);
+}
+
 WorkTree::Result WorkTree::Run(const std::vector<std::string>& args,
                                const std::map<std::string, std::string>& env) const {
-  std::map<std::string, std::string> all = {{"LADOMAT_KEY", kKey}, {"LADOMAT_WAIT_SCALE", "0"}};
-  for (const auto& [name, value] : env) all[name] = value;
-  std::string command = "cd " + ShellQuote(bin_) + " && env";
-  for (const auto& [name, value] : all) command += " " + ShellQuote(name + "=" + value);
-  command += " " + ShellQuote(BinaryDir() + "/Ladomat_Oracle");
-  for (const std::string& arg : args) command += " " + ShellQuote(arg);
-  command += " 2>&1";
-  Result result{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+  std::unique_ptr<Process> process = Start(args, env);
+  Ending ending = process->Wait();
+  return Result{ending.exited ? ending.code : -1, ReadFile(OutputPath())};
+}
+
+std::string Records20P(int count, const std::string& lineBreak) {
+  std::string content;
+  for (int i = 0; i < count; ++i) {
+    std::string terminal = "TERM" + std::to_string(i);
+    terminal.resize(255, ' ');
+    content += terminal + "01A1234506000700" + lineBreak;
+  }
+  return content;
+}
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 64);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
 }
 
 std::string WorkTree::LogText() const { return ReadFile(log_); }

@@ -6,18 +6,30 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/common/Process.h"
 #include "tests/common/Testing.h"
 
 namespace testing_support {
+
+// How a working tree starts the program: the command that comes before the program's
+// arguments, and environment settings that it needs.
+struct Program {
+  std::vector<std::string> command;
+  std::map<std::string, std::string> env;
+};
+
+// The Linux build of this build directory.
+Program NativeProgram();
 
 class WorkTree {
  public:
   static constexpr const char* kKey = "QWERTYU";
 
-  WorkTree();
+  explicit WorkTree(Program program = NativeProgram());
 
   // Writes the configuration file with these plain values (an empty value leaves its
   // record out).
@@ -32,16 +44,24 @@ class WorkTree {
     int exitCode;
     std::string output;  // standard output and error
   };
-  // Runs build/Ladomat_Oracle in the working directory with LADOMAT_KEY=kKey,
-  // LADOMAT_WAIT_SCALE=0 and the given further environment ("NAME" -> value).
+  // Runs the program (build/Ladomat_Oracle unless the tree was given another) in the working
+  // directory with LADOMAT_KEY=kKey, LADOMAT_WAIT_SCALE=0 and the given further environment
+  // ("NAME" -> value), standard input empty. A run that does not end within five minutes is
+  // killed and has the exit code -1, as one that a signal ended.
   Result Run(const std::vector<std::string>& args,
              const std::map<std::string, std::string>& env = {}) const;
+  // Starts the program as Run does and returns at once; its output goes to OutputPath().
+  std::unique_ptr<Process> Start(const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& env = {}) const;
+  std::string OutputPath() const { return root_ + "/program.out"; }
 
   std::string LogText() const;
   std::vector<std::string> LogMessages() const;  // without time stamps
   const std::string& root() const { return root_; }
+  std::string LogPath() const { return log_; }
 
  private:
+  Program program_;
   TempDir dir_;
   std::string root_;
   std::string bin_;
@@ -71,5 +91,12 @@ class SqliteDb {
 
 // Quotes a text for a POSIX shell.
 std::string ShellQuote(const std::string& text);
+
+// count 20P records with the terminals TERM0, TERM1, ..., each of 271 characters and the line
+// break.
+std::string Records20P(int count, const std::string& lineBreak = "\n");
+
+// The text with every LF made CR LF, as a Windows system writes its files.
+std::string WithCrLf(const std::string& text);
 
 }  // namespace testing_support

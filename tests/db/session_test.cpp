@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <regex>
 
 #include "db/SQLHlp.h"
@@ -117,6 +118,42 @@ TEST_F(SessionTest, AFailedSchemaSwitchIsAFailedConnection) {
   auto session = MakeSession();
   EXPECT_EQ(session->dbConnect("u", "p", "n", "GZSYSTEM"), 0);
   EXPECT_EQ(session->dbConnect("u", "p", "n", "NOSCHEMA"), -1435);
+}
+
+TEST_F(SessionTest, AValueThatIsNoTextIsReportedByItsKeyAlone) {
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "gzimport"},
+                                               {"PASS", "geheim"},
+                                               {"DB_SYSTEM", "ORACLE"},
+                                               {"NET8", "GZPROD"}}));
+  // Another key than the one the values were written under: they decrypt to bytes.
+  auto backend = std::make_unique<ScriptedBackend>(db::MakeSqliteBackend(database.path()), logins,
+                                                   std::deque<int>{});
+  db::Session session(std::move(backend), dir / "Quarvelin.Ini", "ASDFGHJ");
+  session.dbOpen();
+  std::vector<std::string> expected;
+  for (const char* key : {"LOGIN", "PASS", "DB_SYSTEM", "NET8"}) {
+    expected.push_back(std::string("Der Wert von '") + key +
+                       "' in der Konfigurationsdatei ist nicht lesbar: Schluessel oder Wert "
+                       "vermutlich falsch!");
+  }
+  EXPECT_EQ(log.Messages(), expected);
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_EQ(log.Text().find(logins[0].password), std::string::npos);
+}
+
+TEST(LoginTest, EveryCopyWipesItsPasswordWhenItGoes) {
+  // A short password lies inside the login object itself; its bytes outlive the object
+  // unless it wipes them.
+  std::optional<db::Login> login;
+  login.emplace(db::Login{"gzimport", "geheim", "GZPROD"});
+  std::optional<db::Login> copy = login;
+  login.reset();
+  copy.reset();
+  for (const std::optional<db::Login>* gone : {&login, &copy}) {
+    const auto* bytes = reinterpret_cast<const char*>(gone);
+    const std::string storage(bytes, bytes + sizeof *gone);
+    EXPECT_EQ(storage.find("geheim"), std::string::npos);
+  }
 }
 
 TEST_F(SessionTest, AConnectTextOver100CharactersIsRefused) {

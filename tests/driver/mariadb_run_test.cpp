@@ -16,21 +16,6 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::map<std::string, std::string> OdbcEnv(const testing_support::MariaDbServer& server) {
-  return {{"LADOMAT_DB", ""}, {"ODBCSYSINI", server.odbcSysIni()}, {"ODBCINI", server.odbcIni()}};
-}
-
-// n 20P records, each of 271 characters and a line break.
-std::string Records20P(int n) {
-  std::string content;
-  for (int i = 0; i < n; ++i) {
-    std::string terminal = "TERM" + std::to_string(i);
-    terminal.resize(255, ' ');
-    content += terminal + "01A1234506000700" + "\n";
-  }
-  return content;
-}
-
 TEST(MariaDbRunTest, AConnectionKilledInTheMiddleIsReopenedAndTheImportDone) {
   LADOMAT_REQUIRE_MARIADB();
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
@@ -38,7 +23,7 @@ TEST(MariaDbRunTest, AConnectionKilledInTheMiddleIsReopenedAndTheImportDone) {
   testing_support::WorkTree tree;
   tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
   constexpr int kRecords = 20000;
-  tree.Put("in.20p", Records20P(kRecords));
+  tree.Put("in.20p", testing_support::Records20P(kRecords));
 
   // Kills the program's connection once its first records are written (seen uncommitted).
   std::atomic<bool> done{false};
@@ -55,7 +40,7 @@ TEST(MariaDbRunTest, AConnectionKilledInTheMiddleIsReopenedAndTheImportDone) {
       }
     }
   });
-  auto result = tree.Run({"in.20p", "20P"}, OdbcEnv(server));
+  auto result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
   done = true;
   killer.join();
 
@@ -83,10 +68,10 @@ TEST(MariaDbRunTest, ARefusedLoginEndsWith99AndKeepsTheSecretsOut) {
   tree.WriteConfig(server.user(), password, "ORACLE", server.dsn());
   for (bool debug : {false, true}) {
     SCOPED_TRACE(debug ? "debug mode" : "log file");
-    std::string source = tree.Put("in.20p", Records20P(1));
+    std::string source = tree.Put("in.20p", testing_support::Records20P(1));
     std::vector<std::string> args{"in.20p", "20P"};
     if (debug) args.push_back("/D");
-    auto result = tree.Run(args, OdbcEnv(server));
+    auto result = tree.Run(args, server.OdbcEnv());
     EXPECT_EQ(result.exitCode, 99);
     EXPECT_TRUE(testing_support::FileExists(source));
     std::string seen = result.output + tree.LogText();

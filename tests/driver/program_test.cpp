@@ -2,6 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <string>
+
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -92,6 +96,44 @@ TEST(ProgramTest, AnUnusableDatabaseSettingIsReported) {
   EXPECT_EQ(result.exitCode, 99);
   EXPECT_TRUE(FileExists(source));
   EXPECT_THAT(tree.LogMessages(), ElementsAre(HasSubstr("LADOMAT_DB")));
+}
+
+// Started where the log folder does not exist, the run still says why it ended, on standard
+// error, and ends with its exit code.
+TEST(ProgramTest, WithoutTheLogFolderMessagesGoToStandardError) {
+  const std::string mndRecord = std::string("0000100001Musterfirma GmbH").append(103, ' ') + "\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::map<std::string, std::string> env;  // beside the database
+    int exitCode;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no key", mndRecord, {{"LADOMAT_KEY", ""}}, 99, "Kein Schluessel"},
+      {"imported",
+       mndRecord,
+       {},
+       0,
+       "Die Schnittstellendatei vom Dateityp 'MND' wurde importiert!"},
+      {"wrong length", "kurz\n", {}, 99, "Falsche Satzlaenge! 'kurz\n' Laenge Soll/Ist (130/5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::WorkTree tree;
+    testing_support::SqliteDb db;
+    tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZ");
+    tree.Put("in.mnd", c.content);
+    const std::string logFolder = tree.root() + "/Quarvelin_php/log";
+    std::filesystem::remove_all(logFolder);
+    std::map<std::string, std::string> env = c.env;
+    env["LADOMAT_DB"] = db.Setting();
+    auto result = tree.Run({"in.mnd", "mnd"}, env);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("ladomat.log' kann nicht geoeffnet werden"));
+    EXPECT_THAT(result.output, HasSubstr(c.says));
+    EXPECT_FALSE(FileExists(logFolder));
+  }
 }
 
 }  // namespace

@@ -324,6 +324,27 @@ TEST_F(RunTest, WaitsFollowTheScaleSetting) {
   EXPECT_THAT(env.sleeps, ElementsAre(5));
 }
 
+TEST_F(RunTest, AWaitScaleThatIsNoSaneNumberEndsTheRunBeforeConnecting) {
+  for (const char* value : {"inf", "-inf", "nan", "-1", "100.5", "1e309", "2x", " "}) {
+    SCOPED_TRACE(value);
+    testing_support::ScopedEnvVar bad{"LADOMAT_WAIT_SCALE", value};
+    std::remove(log.logPath().c_str());
+    EXPECT_EQ(RunWith({source, "20P"}), 99);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(FileExists(source));
+    EXPECT_THAT(log.Messages(),
+                ElementsAre("Die Einstellung LADOMAT_WAIT_SCALE ist ungueltig (erlaubt: nicht "
+                            "gesetzt, oder eine Zahl von 0 bis 100)."));
+  }
+  for (const char* value : {"0", "100", "", "1e-3"}) {
+    SCOPED_TRACE(value);
+    testing_support::ScopedEnvVar good{"LADOMAT_WAIT_SCALE", value};
+    WriteFile(source, "record\n");
+    session = std::make_unique<ScriptedSession>();
+    EXPECT_EQ(RunWith({source, "20P"}), 0);
+  }
+}
+
 TEST_F(RunTest, WithoutAKeyTheRunEndsBeforeConnecting) {
   testing_support::ScopedEnvVar none{"LADOMAT_KEY", nullptr};
   EXPECT_EQ(RunWith({source, "20P"}), 99);

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/common/MariaDbServer.h"
@@ -13,6 +14,13 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+using Lines = std::vector<std::string>;
+
+// The columns of GZS301ASW that every installation has; the dates print alike on both
+// databases ('YYYY-MM-DD HH:MM:SS').
+const char kAswQuery[] =
+    "select AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,AswPin,AswCod,AswGrp,AswLiz,"
+    "AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,AswMap";
 
 struct Sample {
   std::string type;                  // the file type argument
@@ -42,6 +50,48 @@ const Sample kSamples[] = {
      "",
      {"select GzdLiz,GzdNum,GzdNam,GzdSta,GzdDat,GzdErf from GZS112GZD order by 1,2"},
      4},
+    {"idn",
+     "",
+     {kAswQuery + std::string(",AswKst,AswKal from GZS301ASW order by 1,3,8"),
+      "select StoNum,StoSta,StoErf from GZS113STO order by 1",
+      "select AwvNum,AwvSto,AwvCod,AwvSta,AwvDat > '2000-01-01',AwvErf from GZS113AWV order by 1"},
+     4},
+    {"sld",
+     "",
+     {"select TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,TswW05,TswW06,TswW07,"
+      "TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,TswF02,TswF03,"
+      "TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10,TswAmp from O2002TSW order by 1"},
+     3},
+    {"kst",
+     "",
+     {"select KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf from GZS120KID "
+      "order by 1,2,3"},
+     4},
+    {"bkl",
+     "",
+     {"select AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat > '2000-01-01' from GZS301AWB "
+      "order by 1,2,3,4"},
+     4},
+    {"ftg",
+     "",
+     {"select FTGTrm,FTGLiz,FTGMnd,FTGJhr,FTGDtm,FTGTxt,FTGKrt,FTGKAL,FTGDat > '2000-01-01' "
+      "from MGSSTFTG order by 1,5,2,3,8"},
+     4},
+    {"mst",
+     "",
+     {"select MSTLiz,MSTMnd,MSTAsw,MSTSts,MSTVbi,MSTAbe,MSTSbe,MSTKrt,MSTKst,MSTVon,MSTAbt,"
+      "MSTUh1,MSTFcd,MSTDat > '2000-01-01' from MGSSTMST order by 1,2,3,4,5,9"},
+     3},
+    {"mdt",
+     "",
+     {"select MDTLiz,MDTMnd,MDTAsw,MDTDtm,MDTAbe,MDTSbe,MDTSts,MDTKrt,MDTFcd,"
+      "MDTDat > '2000-01-01' from MGSSTMDT order by 1,2,3,4,7"},
+     3},
+    {"fcd",
+     "",
+     {"select FCDLiz,FCDMnd,FCDNum,FCDKrt,FCDTxt,FCDTyp,FCDFcd,FCDDat > '2000-01-01' "
+      "from MGSSTFCD order by 1,2,3"},
+     4},
 };
 
 // The result rows of the mariadb client in batch mode: tab-separated, NULL as "NULL".
@@ -60,27 +110,69 @@ Rows ParseRows(const std::string& output) {
   return rows;
 }
 
+std::map<std::string, std::string> OdbcEnv(const testing_support::MariaDbServer& server) {
+  return {{"LADOMAT_DB", ""}, {"ODBCSYSINI", server.odbcSysIni()}, {"ODBCINI", server.odbcIni()}};
+}
+
+// Imports samples/sample.<type> in the working tree once per entry of runs, each entry the
+// options of that run; returns the exit codes.
+std::vector<int> ImportSample(testing_support::WorkTree& tree, const std::string& type,
+                              const std::map<std::string, std::string>& env,
+                              const std::vector<Lines>& runs) {
+  const std::string name = "sample." + type;
+  const std::string content =
+      testing_support::ReadFile(testing_support::SourceDir() + "/samples/" + name);
+  EXPECT_FALSE(content.empty()) << name;
+  std::vector<int> exitCodes;
+  for (const Lines& options : runs) {
+    tree.Put(name, content);
+    Lines args{name, type};
+    args.insert(args.end(), options.begin(), options.end());
+    exitCodes.push_back(tree.Run(args, env).exitCode);
+  }
+  return exitCodes;
+}
+
+// The rows of a query on MariaDB, as SqliteDb::Rows gives them.
+Rows MariaRows(const testing_support::MariaDbServer& server, const std::string& query) {
+  std::string output;
+  EXPECT_TRUE(server.RunSql(query + ";", &output)) << output;
+  return ParseRows(output);
+}
+
+// Runs SQL that changes a table of the shared server, and its undo when the test ends: the
+// other tests of the process find the tables as the schema made them.
+class ScopedAlter {
+ public:
+  ScopedAlter(const testing_support::MariaDbServer& server, const std::string& change,
+              std::string undo)
+      : server_(server), undo_(std::move(undo)) {
+    std::string output;
+    EXPECT_TRUE(server_.RunSql(change, &output)) << output;
+  }
+  ~ScopedAlter() {
+    std::string output;
+    EXPECT_TRUE(server_.RunSql(undo_, &output)) << output;
+  }
+  ScopedAlter(const ScopedAlter&) = delete;
+  ScopedAlter& operator=(const ScopedAlter&) = delete;
+
+ private:
+  const testing_support::MariaDbServer& server_;
+  std::string undo_;
+};
+
 void PrintTo(const Sample& sample, std::ostream* out) { *out << "sample." << sample.type; }
 
+// Each sample is imported twice: the first run inserts every row, the second, in update mode,
+// finds every row again and updates it; a row that the update failed to find would be
+// inserted twice (the short FTG records are such rows by design: the sweep deletes the rows
+// of the first run).
 class ImportBackendsTest : public ::testing::TestWithParam<Sample> {
  protected:
-  // Imports the sample in the working tree twice: the first run inserts every row, the
-  // second, in update mode, finds every row again and updates it; a row that the update
-  // failed to find would be inserted twice. Returns the log of both runs.
-  std::vector<std::string> Import(testing_support::WorkTree& tree,
-                                  const std::map<std::string, std::string>& env) {
-    const std::string name = "sample." + GetParam().type;
-    const std::string content =
-        testing_support::ReadFile(testing_support::SourceDir() + "/samples/" + name);
-    EXPECT_FALSE(content.empty()) << name;
-    for (const std::vector<std::string>& options :
-         {std::vector<std::string>{}, std::vector<std::string>{"UPD"}}) {
-      tree.Put(name, content);
-      std::vector<std::string> args{name, GetParam().type};
-      args.insert(args.end(), options.begin(), options.end());
-      auto result = tree.Run(args, env);
-      EXPECT_EQ(result.exitCode, 0) << result.output;
-    }
+  Lines Import(testing_support::WorkTree& tree, const std::map<std::string, std::string>& env) {
+    EXPECT_EQ(ImportSample(tree, GetParam().type, env, {{}, {"UPD"}}), (std::vector<int>{0, 0}))
+        << tree.LogText();
     return tree.LogMessages();
   }
 };
@@ -96,7 +188,7 @@ TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
   if (!sample.setup.empty()) sqlite.Exec(sample.setup);
   testing_support::WorkTree sqliteTree;
   sqliteTree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
-  const std::vector<std::string> sqliteLog = Import(sqliteTree, {{"LADOMAT_DB", sqlite.Setting()}});
+  const Lines sqliteLog = Import(sqliteTree, {{"LADOMAT_DB", sqlite.Setting()}});
 
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
   ASSERT_TRUE(server.ResetTables());
@@ -105,18 +197,74 @@ TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
   }
   testing_support::WorkTree mariaTree;
   mariaTree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
-  const std::vector<std::string> mariaLog = Import(
-      mariaTree,
-      {{"LADOMAT_DB", ""}, {"ODBCSYSINI", server.odbcSysIni()}, {"ODBCINI", server.odbcIni()}});
+  const Lines mariaLog = Import(mariaTree, OdbcEnv(server));
 
   EXPECT_EQ(mariaLog, sqliteLog);
   for (const std::string& query : sample.queries) {
     SCOPED_TRACE(query);
-    std::string output;
-    ASSERT_TRUE(server.RunSql(query + ";", &output)) << output;
-    EXPECT_EQ(ParseRows(output), sqlite.Rows(query));
+    EXPECT_EQ(MariaRows(server, query), sqlite.Rows(query));
   }
   EXPECT_EQ(sqlite.Rows(sample.queries[0]).size(), sample.rows);
+}
+
+// ---- Tables of older installations ------------------------------------------------------
+
+// Without AswKst and AswKal every record falls back to the statements without them.
+TEST(ImportOlderTablesTest, IdnWritesWithoutAswKstAndAswKal) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  ScopedAlter alter(server, "ALTER TABLE GZS301ASW DROP COLUMN AswKst, DROP COLUMN AswKal;",
+                    "ALTER TABLE GZS301ASW ADD COLUMN AswKst VARCHAR(30), "
+                    "ADD COLUMN AswKal VARCHAR(3);");
+
+  testing_support::SqliteDb sqlite;  // the full table, for the values expected
+  testing_support::WorkTree sqliteTree;
+  sqliteTree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
+  ImportSample(sqliteTree, "idn", {{"LADOMAT_DB", sqlite.Setting()}}, {{}});
+
+  testing_support::WorkTree tree;
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  // The second run finds every row through the update without the two columns.
+  EXPECT_EQ(ImportSample(tree, "idn", OdbcEnv(server), {{}, {}}), (std::vector<int>{0, 0}))
+      << tree.LogText();
+  const Lines imported{"4 von 4 Datensaetze in Gzs301Asw eingefuegt",
+                       "Die Schnittstellendatei vom Dateityp 'IDN' wurde importiert!"};
+  Lines twice = imported;
+  twice.insert(twice.end(), imported.begin(), imported.end());
+  EXPECT_EQ(tree.LogMessages(), twice);
+  const std::string query = kAswQuery + std::string(" from GZS301ASW order by 1,3,8");
+  EXPECT_EQ(MariaRows(server, query), sqlite.Rows(query));
+  EXPECT_EQ(MariaRows(server, query).size(), 4u);
+}
+
+// The update names TswAmp whatever the table has, so it fails; the insert's fallback is not
+// reached.
+TEST(ImportOlderTablesTest, SldFailsWithoutTswAmpAndRollsBack) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  ScopedAlter alter(server, "ALTER TABLE O2002TSW DROP COLUMN TswAmp;",
+                    "ALTER TABLE O2002TSW ADD COLUMN TswAmp VARCHAR(5);");
+  ASSERT_TRUE(server.RunSql("insert into O2002TSW (TswIdn, TswSto) values ('OLD', '0009');"));
+  const std::string query = "select TswIdn,TswSto from O2002TSW order by 1";
+  const Rows before = MariaRows(server, query);
+  ASSERT_EQ(before, (Rows{{"OLD", "0009"}}));
+
+  testing_support::WorkTree tree;
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  EXPECT_EQ(ImportSample(tree, "sld", OdbcEnv(server), {{}}), std::vector<int>{99});
+  EXPECT_EQ(MariaRows(server, query), before);
+  Lines expected;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    expected.push_back("Fehler in SQL_O2002Tsw_Write(): -904");
+    if (attempt < 5) {
+      expected.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
+      expected.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
+    }
+  }
+  expected.push_back("Die Schnittstellendatei vom Dateityp 'SLD' konnte nicht importiert werden!");
+  EXPECT_EQ(tree.LogMessages(), expected);
 }
 
 }  // namespace

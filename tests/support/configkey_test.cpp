@@ -33,9 +33,13 @@ TEST(ConfigKeyTest, KeyFileFirstLineWithoutLineBreak) {
       {"QWERTYU\nsecond line\n", true, "QWERTYU"},
       {"QWERTYU", true, "QWERTYU"},
       {"QWERTYU\r", true, "QWERTYU"},
-      {" QWE RTYU \n", true, " QWE RTYU "},  // blanks belong to the key
+      {" QWE RTYU \n", true, " QWE RTYU"},           // inner and leading blanks belong to the key
+      {"QWERTYU \t\r\r\n", true, "QWERTYU"},         // trailing white space does not
+      {"\xEF\xBB\xBFQWERTYU\r\n", true, "QWERTYU"},  // nor a UTF-8 byte-order mark
+      {"QW\357\273\277ERTYU\n", true, "QW\357\273\277ERTYU"},  // the mark only at the start
       {"", false, ""},
       {"\r\nQWERTYU\r\n", false, ""},  // an empty first line is no key
+      {"\xEF\xBB\xBF \r\nQWERTYU\r\n", false, ""},
   };
   TempDir dir;
   const std::string path = dir / "ladomat.key";

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/Blowfish.h"
@@ -27,10 +28,12 @@ class CryptToolTest : public ::testing::Test {
     ASSERT_TRUE(FileExists(tool_)) << tool_ << " missing: build the target ladomat_crypt";
   }
 
-  // Runs the tool with arguments (already quoted as needed); returns its exit code.
-  int Run(const std::string& arguments) {
-    const std::string command =
-        "'" + tool_ + "' " + arguments + " >'" + (dir_ / "out") + "' 2>'" + (dir_ / "err") + "'";
+  // Runs the tool with arguments (already quoted as needed) and input on its standard input;
+  // returns its exit code.
+  int Run(const std::string& arguments, const std::string& input = "") {
+    WriteFile(dir_ / "in", input);
+    const std::string command = "'" + tool_ + "' " + arguments + " <'" + (dir_ / "in") + "' >'" +
+                                (dir_ / "out") + "' 2>'" + (dir_ / "err") + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -44,7 +47,7 @@ class CryptToolTest : public ::testing::Test {
 
 TEST_F(CryptToolTest, WritesFileThatLookupsByKeyRead) {
   ScopedEnvVar var("LADOMAT_KEY", kKey);
-  ASSERT_EQ(Run("config '" + ini_ + "' LOGIN=scott 'PASS=ti ger;=' DB_SYSTEM=ORACLE NET8="), 0)
+  ASSERT_EQ(Run("config '" + ini_ + "' LOGIN=scott PASS DB_SYSTEM=ORACLE NET8=", "ti ger;=\r\n"), 0)
       << Err();
 
   auto stored = [](const char* plain) { return support::EncryptConfigValue(plain, kKey); };
@@ -70,8 +73,72 @@ TEST_F(CryptToolTest, WritesFileThatLookupsByKeyRead) {
 TEST_F(CryptToolTest, ValueWithKeyFile) {
   ScopedEnvVar var("LADOMAT_KEY", nullptr);
   WriteFile(dir_ / "ladomat.key", std::string(kKey) + "\r\n");
-  ASSERT_EQ(Run("--key-file '" + (dir_ / "ladomat.key") + "' value tiger"), 0) << Err();
+  ASSERT_EQ(Run("--key-file '" + (dir_ / "ladomat.key") + "' value", "tiger\n"), 0) << Err();
   EXPECT_EQ(Out(), support::EncryptConfigValue("tiger", kKey) + "\n");
+}
+
+TEST_F(CryptToolTest, SecretsNeverComeFromTheCommandLine) {
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  const std::string kArguments[] = {
+      "config FILE PASS=tiger",
+      "config FILE LOGIN=scott DB_PASSWORD=tiger",
+      "value tiger",
+  };
+  for (const std::string& arguments : kArguments) {
+    std::string line = arguments;
+    const std::size_t at = line.find("FILE");
+    if (at != std::string::npos) line.replace(at, 4, "'" + ini_ + "'");
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Run(line, "tiger\n"), 1);
+    EXPECT_EQ(Out(), "");
+    EXPECT_FALSE(FileExists(ini_));
+  }
+}
+
+// Each entry is given by its key alone, and its value is read from standard input.
+TEST_F(CryptToolTest, ReadsEachValueGivenByItsKeyFromStandardInput) {
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  ASSERT_EQ(Run("config '" + ini_ + "' LOGIN PASS NET8=GZ", "scott\nti ger\r\n"), 0) << Err();
+  EXPECT_EQ(support::ReadConfigValue("", "LOGIN", 0, ini_, kKey).value, "scott");
+  EXPECT_EQ(support::ReadConfigValue("", "PASS", 0, ini_, kKey).value, "ti ger");
+  EXPECT_EQ(support::ReadConfigValue("", "NET8", 0, ini_, kKey).value, "GZ");
+  // Input that ends before the last value writes nothing.
+  EXPECT_EQ(Run("config '" + (dir_ / "other.ini") + "' LOGIN PASS", "scott\n"), 1);
+  EXPECT_FALSE(FileExists(dir_ / "other.ini"));
+}
+
+TEST_F(CryptToolTest, ChangesTheNamedEntriesInPlaceAndKeepsEveryOtherByte) {
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  auto stored = [](const char* plain) { return support::EncryptConfigValue(plain, kKey); };
+  // Another product's record first; line breaks of both kinds; the last without one.
+  const std::string old = "1;COMPORT;\r\n1;PORT;" + stored("COM1") + " \r\n" +
+                          "2;Datenbank;\n2;PASS;" + stored("alt") + "\n" +
+                          "3;Datenbank;\r\n3;LOGIN;" + stored("alt");
+  WriteFile(ini_, old);
+  std::filesystem::permissions(
+      ini_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_EQ(Run("config '" + ini_ + "' LOGIN=neu PASS NET8=GZ", "geheim\n"), 0) << Err();
+  EXPECT_EQ(ReadFile(ini_), "1;COMPORT;\r\n1;PORT;" + stored("COM1") + " \r\n" +
+                                "2;Datenbank;\n2;PASS;" + stored("geheim") + "\n" +
+                                "3;Datenbank;\r\n3;LOGIN;" + stored("neu") + "\r\n" +
+                                "4;Datenbank;\r\n4;NET8;" + stored("GZ") + "\r\n");
+  EXPECT_EQ(ReadFile(ini_ + ".bak"), old);
+  EXPECT_FALSE(FileExists(ini_ + ".tmp"));
+  EXPECT_EQ(std::filesystem::status(ini_).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(CryptToolTest, LeavesAFileAloneWhoseRecordsTheProgramWouldNotFindTheValueIn) {
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  // A section line without separators has an empty section: its record matches every
+  // lookup of the program, whatever its key.
+  const std::string old = "COMPORT\r\n1;PORT;COM1\r\n";
+  WriteFile(ini_, old);
+  EXPECT_EQ(Run("config '" + ini_ + "' PASS", "geheim\n"), 4);
+  EXPECT_NE(Err().find("PASS"), std::string::npos) << Err();
+  EXPECT_EQ(ReadFile(ini_), old);
+  EXPECT_FALSE(FileExists(ini_ + ".tmp"));
+  EXPECT_FALSE(FileExists(ini_ + ".bak"));
 }
 
 TEST_F(CryptToolTest, MissingKeyWritesNothing) {
@@ -84,7 +151,7 @@ TEST_F(CryptToolTest, MissingKeyWritesNothing) {
 TEST_F(CryptToolTest, RejectsWhatTheFileCannotHold) {
   ScopedEnvVar var("LADOMAT_KEY", kKey);
   const std::string kArguments[] = {
-      "config FILE LOGIN",                          // no =
+      "config FILE LOGIN",                          // no = and nothing on standard input
       "config FILE =scott",                         // empty key name
       "config FILE 'LO;GIN=scott'",                 // separator in the key name
       "config FILE LOGIN=a LOGIN=b",                // key given twice

@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "tests/common/Testing.h"
@@ -53,10 +56,31 @@ TEST_F(LogTest, LongLinesAreCutAtTheLineLimit) {
   EXPECT_EQ(text.back(), '\n');
 }
 
-TEST_F(LogTest, AMissingDirectoryDropsTheMessage) {
-  support::SetLogPaths(log.logPath() + ".d/none/ladomat.log", log.oldLogPath());
-  support::WriteLog("verloren");  // nothing to see, nothing to crash
-  EXPECT_FALSE(FileExists(log.logPath()));
+// Sends std::cerr into a string while it lives.
+class CaptureStderr {
+ public:
+  CaptureStderr() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CaptureStderr() { std::cerr.rdbuf(old_); }
+  CaptureStderr(const CaptureStderr&) = delete;
+  CaptureStderr& operator=(const CaptureStderr&) = delete;
+  std::string Text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* old_;
+};
+
+TEST_F(LogTest, WithoutItsFolderTheLogGoesToStandardError) {
+  const std::string missing = log.logPath() + ".d/none/ladomat.log";
+  support::SetLogPaths(missing, log.oldLogPath());
+  CaptureStderr err;
+  support::WriteLog("erste");
+  support::WriteLog("zweite");
+  EXPECT_EQ(err.Text(), "Logdatei '" + missing +
+                            "' kann nicht geoeffnet werden: " + std::strerror(ENOENT) +
+                            "; Meldungen folgen auf der Standardfehlerausgabe\n" + Stamp(env.now) +
+                            " erste\n" + Stamp(env.now) + " zweite\n");
+  EXPECT_FALSE(FileExists(missing));
 }
 
 // A line is the 19-character stamp, a blank, the message and LF.

@@ -33,6 +33,13 @@ TEST(TextTest, FormatTemplateFillsCodesAndTexts) {
             support::kMessageBufferSize - 1);
 }
 
+TEST(TextTest, TextsEndAtTheirFirstNul) {
+  using namespace std::string_view_literals;
+  EXPECT_EQ(support::FormatTemplate("Satz: '%s' (%d)", {"T1\0xyz\n"sv, 6}), "Satz: 'T1' (6)");
+  EXPECT_EQ(support::FormatTemplate("'%s'", {"\0xyz"sv}), "''");
+  EXPECT_EQ(support::FormatMessage("'%s'", "T1\0xyz"), "'T1'");
+}
+
 TEST(TextTest, ParseDecimalReadsLikeAtoi) {
   const std::pair<const char*, long> cases[] = {
       {"42", 42},
@@ -73,6 +80,10 @@ TEST(TextFileTest, ReadsLinesUpToTheLimit) {
       {"ab\rc\n", 4, V{"ab\rc", "\n"}},            // a lone CR is a character
       {"abc\r\n", 3, V{"abc", "\n"}},              // the pair stays whole across reads
       {"", 4, V{}},
+      {"ab\n\x1A", 4, V{"ab\n"}},    // Ctrl-Z ends the file
+      {"ab\x1A\ncd\n", 4, V{"ab"}},  // and nothing after it is read
+      {"ab\r\x1A", 4, V{"ab\r"}},    // a CR before it stays a character
+      {"\x1A", 4, V{}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.content, c.limit), c.lines) << c.content;
 }
@@ -85,6 +96,14 @@ TEST(TextFileTest, RewindStartsOver) {
   ASSERT_TRUE(file.ReadLine(10, line));
   file.Rewind();
   ASSERT_TRUE(file.ReadLine(10, line));
+  EXPECT_EQ(line, "a\n");
+  // Also after the end-of-file mark.
+  testing_support::WriteFile(dir / "z", "a\n\x1A");
+  support::TextFile marked(dir / "z");
+  while (marked.ReadLine(10, line)) {
+  }
+  marked.Rewind();
+  ASSERT_TRUE(marked.ReadLine(10, line));
   EXPECT_EQ(line, "a\n");
   EXPECT_FALSE(support::TextFile(dir / "missing").IsOpen());
 }

@@ -1,0 +1,61 @@
+// The line reader and the record cut of every file type, on arbitrary bytes as a file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "fuzz/FuzzCheck.h"
+#include "import/Importers.h"
+#include "import/Record.h"
+#include "support/Text.h"
+#include "support/TextFile.h"
+
+namespace {
+
+bool Accepts(const import::FileType& type, std::size_t length) {
+  return length == type.lengths[0] || (type.lengths[1] != 0 && length == type.lengths[1]);
+}
+
+void ReadAs(const import::FileType& type, const std::uint8_t* data, std::size_t size) {
+  // fmemopen only reads the buffer in mode "rb".
+  support::TextFile file(
+      support::UniqueFile(fmemopen(const_cast<std::uint8_t*>(data), size, "rb")));
+  FUZZ_CHECK(file.IsOpen());
+  const std::size_t longLength =
+      type.lengths[1] > type.lengths[0] ? type.lengths[1] : type.lengths[0];
+  std::string line;
+  import::Record record;
+  while (file.ReadLine(type.readLimit, line)) {
+    FUZZ_CHECK(line.size() <= type.readLimit);
+    FUZZ_CHECK(line.find('\x1A') == std::string::npos);
+    const std::string message = support::FormatTemplate(
+        type.lengthMessage, {std::string_view(line), static_cast<long>(type.readLimit),
+                             static_cast<long>(line.size())});
+    FUZZ_CHECK(message.size() < support::kMessageBufferSize);
+    FUZZ_CHECK(message.find('\0') == std::string::npos);
+    // The cycle stops at a line of a wrong length; here the reading goes on, to reach more.
+    if (line == "\n" || !Accepts(type, line.size())) continue;
+    const bool isLong = line.size() == longLength;
+    import::CutRecord(type.layout, line, isLong, record);
+    FUZZ_CHECK(record.fields.size() == type.layout.size());
+    for (std::size_t i = 0; i < type.layout.size(); ++i) {
+      const import::Field& field = type.layout[i];
+      const std::string& text = record[i];
+      FUZZ_CHECK(text.size() <= field.width);
+      FUZZ_CHECK(text.size() < field.BufferSize());
+      FUZZ_CHECK(text.find('\0') == std::string::npos);
+      if (field.longOnly && !isLong) FUZZ_CHECK(text.empty());
+      if (field.trimmed && !text.empty()) FUZZ_CHECK(text.back() != ' ' && text.back() != '\t');
+    }
+  }
+  FUZZ_CHECK(!file.Failed());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;  // fmemopen wants a buffer of at least one byte
+  for (const import::FileType* type : import::AllFileTypes()) ReadAs(*type, data, size);
+  return 0;
+}

@@ -1,0 +1,260 @@
+// The companion tool ladomat_check, run as operators run it before the night run: what the
+// import would reject, where in the file, and a record as the import cuts it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing_support::BinaryDir;
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::ShellQuote;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+// A record of length characters as the import counts them: text padded with blanks, then the
+// line break (CR LF reads as one character).
+std::string Rec(const std::string& text, std::size_t length, const std::string& eol = "\n") {
+  std::string line = text;
+  line.resize(length - 1, ' ');
+  return line + eol;
+}
+
+// Fields at their positions, padded with blanks.
+std::string At(std::initializer_list<std::pair<std::size_t, std::string>> fields) {
+  std::string text;
+  for (const auto& [position, value] : fields) {
+    text.resize(position, ' ');
+    text += value;
+  }
+  return text;
+}
+
+class CheckToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FileExists(tool_)) << tool_ << " missing: build the target ladomat_check";
+  }
+
+  // Writes content as the file to check and runs the tool on it with these arguments after
+  // the file's path; returns the exit code.
+  int Check(const std::string& content, const std::vector<std::string>& args) {
+    WriteFile(file_, content);
+    std::vector<std::string> all{file_};
+    all.insert(all.end(), args.begin(), args.end());
+    return Run(all);
+  }
+  int Run(const std::vector<std::string>& args) {
+    std::string command = ShellQuote(tool_);
+    for (const std::string& arg : args) command += " " + ShellQuote(arg);
+    command += " >" + ShellQuote(dir_ / "out") + " 2>" + ShellQuote(dir_ / "err");
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string Out() const { return ReadFile(dir_ / "out"); }
+  std::string Err() const { return ReadFile(dir_ / "err"); }
+
+  TempDir dir_;
+  const std::string tool_ = BinaryDir() + "/ladomat_check";
+  const std::string file_ = dir_ / "in.dat";
+};
+
+TEST_F(CheckToolTest, CleanFilesCountTheirRecordsByLayout) {
+  struct Case {
+    const char* type;
+    std::string content;
+    const char* summary;
+  };
+  const Case cases[] = {
+      // CR LF line ends; a bare line break is skipped and not counted.
+      {"20p", Rec("A", 272, "\r\n") + "\r\n" + Rec("B", 272, "\r\n"),
+       "Saetze gelesen: 2\n  Laenge 272: 2\n"},
+      // Each line's length chooses its layout; the last record without a line break.
+      {"Idn", Rec("A", 368) + Rec("B", 364) + Rec("C", 368) + std::string(368, 'D'),
+       "Saetze gelesen: 4\n  Laenge 364 (kurzes Layout): 1\n  Laenge 368 (langes Layout): 3\n"},
+      {"fcd", Rec("A", 65) + Rec("B", 77),
+       "Saetze gelesen: 2\n  Laenge 65 (kurzes Layout): 1\n  Laenge 77 (langes Layout): 1\n"},
+      // The first line chooses the length for the whole file.
+      {"SLDx", Rec("A", 432) + Rec("B", 432),
+       "Saetze gelesen: 2\n  Laenge 432 (langes Layout): 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_EQ(Check(c.content, {c.type}), 0) << Out() << Err();
+    EXPECT_THAT(Out(), HasSubstr(std::string(c.summary) +
+                                 "Zeilen abgewiesen: 0\n"
+                                 "Ergebnis: der Import wuerde jede Zeile annehmen.\n"));
+    EXPECT_THAT(Out(), Not(HasSubstr("Zeile 1")));
+  }
+}
+
+TEST_F(CheckToolTest, ReportsEveryBadLineByItsPhysicalLineNumber) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    SCOPED_TRACE(eol.size());
+    // Line 2 is too short; line 3 is empty; line 5 is longer than the read limit: its first
+    // 272 characters pass as a record, its rest comes back as a read of its own.
+    const std::string content = Rec("T1", 272, eol) + "kurz" + eol + eol + Rec("T2", 272, eol) +
+                                std::string(300, 'Y') + eol + Rec("T3", 272, eol);
+    ASSERT_EQ(Check(content, {"20P"}), 1) << Err();
+    EXPECT_EQ(
+        Out(),
+        "Datei: " + file_ +
+            "\n"
+            "Dateityp: 20P, Satzlaenge 272 (Zeilenumbruch mitgezaehlt)\n"
+            "Zeile 2 (Satz 2): Laenge 5 mit Zeilenumbruch, erwartet 272: 'kurz'\n"
+            "Zeile 5 ab Zeichen 273 (Satz 5): Laenge 29 mit Zeilenumbruch, erwartet 272: '" +
+            std::string(28, 'Y') +
+            "'\n"
+            "Saetze gelesen: 6\n"
+            "  Laenge 272: 4\n"
+            "Zeilen abgewiesen: 2\n"
+            "Ergebnis: der Import wuerde bei Zeile 2 mit \"Falsche Satzlaenge\" abbrechen.\n");
+  }
+}
+
+TEST_F(CheckToolTest, ALengthChosenForTheFileSplitsALongerLine) {
+  // The first line has the shorter length, so the file is read with 427 as limit.
+  ASSERT_EQ(Check(Rec("S1", 427) + Rec("S2", 432), {"sld"}), 1);
+  EXPECT_THAT(Out(), HasSubstr("Zeile 2 ab Zeichen 428 (Satz 3): Laenge 5 mit Zeilenumbruch, "
+                               "erwartet 427: '    '\n"));
+}
+
+TEST_F(CheckToolTest, NeverShowsAnIdentitysPin) {
+  const std::string pin = "GEHEIM4711";
+  const std::string identity = At({{0, "AWN1"}, {142, pin}});
+  // Rejected: 300 characters. Accepted: the same fields in a long record.
+  const std::string content = Rec(identity, 300) + Rec(identity, 368);
+  EXPECT_EQ(Check(content, {"IDN", "--show", "2"}), 1);
+  EXPECT_THAT(Out(), HasSubstr("Zeile 1 (Satz 1): Laenge 300 mit Zeilenumbruch"));
+  EXPECT_THAT(Out(), HasSubstr("  AswPin  143-174  (verborgen)\n"));
+  EXPECT_THAT(Out() + Err(), Not(HasSubstr("4711")));
+}
+
+TEST_F(CheckToolTest, ShowsARecordAsTheImportCutsIt) {
+  struct Case {
+    const char* type;
+    std::string content;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      // Trimmed fields lose their trailing blanks; a blank field binds as NULL.
+      {"mnd",
+       Rec(At({{0, "00001"}, {5, "00002"}, {10, "Musterfirma GmbH  "}, {79, "GzImport"}}), 130),
+       {"Satz 2 (Zeile 3), Laenge 130:\n"
+        "  Spalte  Zeichen  Wert\n"
+        "  GzdLiz  1-5      '00001'\n"
+        "  GzdNum  6-10     '00002'\n"
+        "  GzdNam  11-60    'Musterfirma GmbH'\n"
+        "  GzdSta  61-65    NULL\n"
+        "  GzdDat  66-79    NULL\n"
+        "  GzdErf  80-129   'GzImport'\n"}},
+      // An untrimmed field keeps its blanks; the last field holds the line break.
+      {"20p",
+       Rec(At({{0, "TERM01"}, {255, "01"}, {257, "1"}, {258, "  001"}}), 272),
+       {"  M20Zz2  259-263  '  001'\n", "  M20Ofv  264-267  '    '\n",
+        "  (rest)  272-272  '\\n'\n"}},
+      // The type's rules: empty location and booking class become "0"; a short record has
+      // no AswKal.
+      {"idn",
+       Rec(At({{0, "AWN1"}, {58, "20240101"}}), 364),
+       {"  AswSto  51-58    '0', in der Datei NULL\n", "  AswGvo  59-66    '20240101'\n",
+        "  AswBkl  138-142  '0', in der Datei NULL\n",
+        "  AswKal  364-366  NULL (nur im langen Satz)\n"}},
+      // KidNum is bound as a number, as atoi reads its text; KidSta is set by the import.
+      {"kst",
+       Rec(At({{0, "KST1"}, {40, "0042x"}}), 135),
+       {"  KidNum  41-47    42 (Zahl), in der Datei '0042x'\n", "  KidSys  48-54    NULL\n",
+        "  KidSta  -        1 (vom Import gesetzt)\n"}},
+      {"kst", Rec("KST1", 135), {"  KidNum  41-47    NULL, in der Datei NULL\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    // The record to show is the second one, on line 3, behind an empty line.
+    const std::string content = c.content + "\n" + c.content;
+    ASSERT_EQ(Check(content, {"--show", "2", c.type}), 0) << Err();
+    for (const std::string& row : c.rows) EXPECT_THAT(Out(), HasSubstr(row));
+  }
+}
+
+// The check and the import read a file alike: the import stops at the first line that the
+// check reports, with the same length, and imports what the check accepts.
+TEST_F(CheckToolTest, AgreesWithTheImport) {
+  struct Case {
+    const char* type;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"20P", Rec("T1", 272, "\r\n") + "\r\n" + Rec("T2", 272, "\r\n")},
+      {"20P", Rec("T1", 272, "\r\n") + Rec("T2", 271, "\r\n")},
+      {"SLD", Rec("S1", 427) + Rec("S2", 432)},
+      {"SLD", Rec("S1", 432) + Rec("S2", 427)},
+      {"IDN", Rec(At({{0, "AWN1"}, {58, "20240101"}}), 366)},
+  };
+  const std::regex checked("\\(Satz [0-9]+\\): Laenge ([0-9]+) ");
+  const std::regex imported("Soll/Ist \\([0-9]+/([0-9]+)\\)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + std::to_string(&c - cases));
+    const int check = Check(c.content, {c.type});
+    testing_support::WorkTree tree;
+    testing_support::SqliteDb db;
+    tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZ");
+    tree.Put("in.dat", c.content);
+    const auto result = tree.Run({"in.dat", c.type}, {{"LADOMAT_DB", db.Setting()}});
+    if (check == 0) {
+      EXPECT_EQ(result.exitCode, 0) << tree.LogText();
+      continue;
+    }
+    ASSERT_EQ(check, 1) << Err();
+    EXPECT_EQ(result.exitCode, 99);
+    std::smatch checkMatch;
+    std::smatch importMatch;
+    const std::string out = Out();
+    const std::string log = tree.LogText();
+    ASSERT_TRUE(std::regex_search(out, checkMatch, checked)) << out;
+    ASSERT_TRUE(std::regex_search(log, importMatch, imported)) << log;
+    EXPECT_EQ(checkMatch[1], importMatch[1]);
+  }
+}
+
+TEST_F(CheckToolTest, StopsReportingAfterAHundredBadLines) {
+  std::string content;
+  for (int i = 0; i < 103; ++i) content += "kurz\n";
+  ASSERT_EQ(Check(content, {"BKL"}), 1);
+  const std::string out = Out();
+  EXPECT_THAT(out, HasSubstr("Zeile 100 (Satz 100)"));
+  EXPECT_THAT(out, Not(HasSubstr("Zeile 101")));
+  EXPECT_THAT(out, HasSubstr("... und 3 weitere abgewiesene Zeilen, nicht einzeln gezeigt\n"));
+  EXPECT_THAT(out, HasSubstr("Zeilen abgewiesen: 103\n"));
+}
+
+TEST_F(CheckToolTest, UsageErrorsAndUnreadableFilesEndWithTwo) {
+  WriteFile(file_, Rec("A", 67));
+  const std::vector<std::vector<std::string>> calls = {
+      {},
+      {file_},
+      {file_, "XYZ"},
+      {dir_ / "missing", "BKL"},
+      {dir_.path().string(), "BKL"},
+      {file_, "BKL", "--show", "0"},
+      {file_, "BKL", "--show"},
+      {file_, "BKL", "--show", "2"},  // the file has one record
+      {file_, "BKL", "--verbose"},
+  };
+  for (const auto& args : calls) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_NE(Err(), "");
+  }
+}
+
+}  // namespace

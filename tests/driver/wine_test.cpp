@@ -1,0 +1,247 @@
+// The Windows build, run under wine against the private MariaDB server through wine's ODBC:
+// what Windows does differently (CR LF in the interface files, the log and the console;
+// drive paths, blanks and code pages in file names) and what a job relies on (exit codes,
+// all or nothing, the log rotation). What the program does with a file is the Linux build's,
+// which the other tests pin down; so most cases here give both builds the same input and
+// expect the same outcome. Set LADOMAT_WINE_EXE to run them (see tests/common/Wine.h).
+#include "tests/common/Wine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/Log.h"
+#include "tests/common/MariaDbServer.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using testing_support::FileExists;
+using testing_support::MariaDbServer;
+using testing_support::Program;
+using testing_support::ReadFile;
+using testing_support::WithCrLf;
+using testing_support::WorkTree;
+using Files = std::map<std::string, std::string>;
+using Args = std::vector<std::string>;
+
+std::string WithoutCr(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  }
+  return out;
+}
+
+// Whether every line break of the text is CR LF.
+bool OnlyCrLf(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+// One run of a build in a fresh working tree that reaches the server.
+struct Outcome {
+  int exitCode;
+  std::string output;
+  std::string log;                    // as written
+  std::vector<std::string> messages;  // its lines without time stamps
+  std::string tables;                 // the server's snapshot after the run
+};
+
+Outcome RunBuild(const Program& program, const Files& files, const Args& args) {
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  WorkTree tree(program);
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  for (const auto& [name, content] : files) tree.Put(name, content);
+  WorkTree::Result result = tree.Run(args, server.OdbcEnv());
+  const std::string log = tree.LogText();
+  return {result.exitCode, result.output, log, testing_support::LogMessagesOf(log),
+          server.Snapshot()};
+}
+
+const Program& Windows() { return testing_support::Wine().program; }
+
+TEST(WineTest, UsageAndExit90AsOnLinux) {
+  LADOMAT_REQUIRE_WINE();
+  for (const Args& args : {Args{}, Args{"in.20p"}}) {
+    SCOPED_TRACE(args.size());
+    WorkTree windowsTree(Windows());
+    WorkTree linuxTree;
+    WorkTree::Result onWindows = windowsTree.Run(args);
+    WorkTree::Result onLinux = linuxTree.Run(args);
+    EXPECT_EQ(onWindows.exitCode, 90);
+    // The console is written in text mode: CR LF.
+    EXPECT_THAT(onWindows.output, HasSubstr("\r\n"));
+    EXPECT_TRUE(OnlyCrLf(onWindows.output)) << onWindows.output;
+    EXPECT_EQ(WithoutCr(onWindows.output), onLinux.output);
+    EXPECT_FALSE(FileExists(windowsTree.LogPath()));
+  }
+}
+
+// The ends a job tests for, from the same state and the same input on both builds.
+struct Failure {
+  const char* name;
+  Files files;
+  Args args;
+  int exitCode;
+  const char* lastMessage;
+};
+
+TEST(WineTest, FailingRunsEndAsOnLinuxAndLeaveTheTablesAsTheyWere) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  ASSERT_TRUE(server.RunSql(
+      "insert into MGSST20P (M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat) values "
+      "('TERM0','01','A','12345','0600','0000','2020-01-01 00:00:00'),"
+      "('ALT','01','A','12345','0600','0000','2020-01-01 00:00:00');"));
+  const std::string before = server.Snapshot();
+  // Three good records, then one a character short: each attempt writes three rows and
+  // stops on the fourth.
+  const std::string wrongLength =
+      WithCrLf(testing_support::Records20P(3) + testing_support::Records20P(1).substr(1));
+  const Failure failures[] = {
+      {"no source file", {}, {"fehlt.20p", "20P"}, 90, "Quelldatei auf Server nicht gefunden."},
+      {"unknown file type",
+       {{"in.20p", wrongLength}},
+       {"in.20p", "2"},
+       90,
+       "unbekannter Dateityp 2!"},
+      {"wrong record length",
+       {{"in.20p", wrongLength}},
+       {"in.20p", "20p"},
+       99,
+       "Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert werden!"},
+  };
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    Outcome onLinux = RunBuild(testing_support::NativeProgram(), failure.files, failure.args);
+    Outcome onWindows = RunBuild(Windows(), failure.files, failure.args);
+    EXPECT_EQ(onWindows.exitCode, failure.exitCode) << onWindows.output << onWindows.log;
+    EXPECT_EQ(onLinux.exitCode, failure.exitCode) << onLinux.output << onLinux.log;
+    ASSERT_FALSE(onWindows.messages.empty());
+    EXPECT_EQ(onWindows.messages.back(), failure.lastMessage);
+    EXPECT_EQ(onWindows.messages, onLinux.messages);
+    EXPECT_TRUE(OnlyCrLf(onWindows.log)) << onWindows.log;
+    EXPECT_EQ(onWindows.tables, before);
+    EXPECT_EQ(onLinux.tables, before);
+  }
+}
+
+TEST(WineTest, EveryFileTypeImportsFromCrLfAsOnLinux) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  const std::string empty = server.Snapshot();
+  // Whatever a sample needs beyond its own table.
+  const std::map<std::string, std::string> setup = {
+      {"35P", "insert into GZS401ZLS (ZLSTRM, ZLSLES, ZLSZKO) values ('TERM01', '01', '00000');"}};
+  for (const char* type :
+       {"20P", "35P", "41P", "MND", "IDN", "SLD", "KST", "BKL", "FTG", "MST", "MDT", "FCD"}) {
+    SCOPED_TRACE(type);
+    std::string name = std::string("sample.") + type;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string sample = testing_support::SourceDir() + "/samples/" + name;
+    if (!FileExists(sample)) {
+      ADD_FAILURE() << sample << " is missing";
+      continue;
+    }
+    const Files files = {{name, WithCrLf(ReadFile(sample))}};
+    std::vector<Outcome> outcomes;
+    for (const Program& program : {testing_support::NativeProgram(), Windows()}) {
+      ASSERT_TRUE(server.ResetTables());
+      if (setup.count(type) != 0) {
+        ASSERT_TRUE(server.RunSql(setup.at(type)));
+      }
+      outcomes.push_back(RunBuild(program, files, {name, type}));
+    }
+    const Outcome& onLinux = outcomes[0];
+    const Outcome& onWindows = outcomes[1];
+    EXPECT_EQ(onWindows.exitCode, 0) << onWindows.output << onWindows.log;
+    EXPECT_EQ(onLinux.exitCode, 0) << onLinux.output << onLinux.log;
+    EXPECT_THAT(onWindows.messages,
+                testing::Contains(std::string("Die Schnittstellendatei vom Dateityp '") + type +
+                                  "' wurde importiert!"));
+    EXPECT_EQ(onWindows.messages, onLinux.messages);
+    EXPECT_TRUE(OnlyCrLf(onWindows.log)) << onWindows.log;
+    EXPECT_NE(onWindows.tables, empty);
+    EXPECT_EQ(onWindows.tables, onLinux.tables);
+  }
+}
+
+TEST(WineTest, TheLogIsRotatedAboveItsLimit) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  WorkTree tree(Windows());
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  // A log of exactly the limit, lines of 64 bytes: the next line pushes it over.
+  const std::string line = std::string(62, 'x') + "\r\n";
+  std::string full;
+  full.reserve(support::kLogSizeLimit);
+  while (full.size() < support::kLogSizeLimit) full += line;
+  ASSERT_EQ(full.size(), support::kLogSizeLimit);
+  const std::string oldLog = fs::path(tree.LogPath()).replace_extension(".old").string();
+  testing_support::WriteFile(tree.LogPath(), full);
+  testing_support::WriteFile(oldLog, "vorige Rotation\r\n");
+  tree.Put("in.20p", testing_support::Records20P(3, "\r\n"));
+
+  WorkTree::Result result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
+
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  // The old log: the full log and the line that crossed the limit, the previous one gone.
+  const std::string rotated = ReadFile(oldLog);
+  ASSERT_GT(rotated.size(), full.size());
+  EXPECT_EQ(rotated.compare(0, full.size(), full), 0);
+  const std::string crossing = rotated.substr(full.size());
+  EXPECT_THAT(testing_support::LogMessagesOf(crossing),
+              ElementsAre("3 von 3 Datensaetze in MGSST20P eingefuegt"));
+  EXPECT_THAT(crossing, EndsWith("\r\n"));
+  const std::string log = tree.LogText();
+  EXPECT_THAT(testing_support::LogMessagesOf(log),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+  EXPECT_TRUE(OnlyCrLf(log)) << log;
+  EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "3");
+}
+
+TEST(WineTest, ASourceOnADrivePathWithBlanksAndUmlauts) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  WorkTree tree(Windows());
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  // Names as a German Windows holds them (code page 1252); on this side they are UTF-8.
+  const std::string folder = tree.Path("Eingänge Süd");
+  fs::create_directories(folder);
+  const std::string source = folder + "/Lieferung März.20p";
+  testing_support::WriteFile(source, testing_support::Records20P(2, "\r\n"));
+  // The drive Z: of a wine prefix is the root of the file system.
+  std::string windowsPath = "Z:" + source;
+  for (char& c : windowsPath) {
+    if (c == '/') c = '\\';
+  }
+
+  WorkTree::Result result = tree.Run({windowsPath, "20p"}, server.OdbcEnv());
+
+  EXPECT_EQ(result.exitCode, 0) << result.output << tree.LogText();
+  EXPECT_FALSE(FileExists(source));
+  EXPECT_TRUE(FileExists(folder + "/Lieferung März.wrk"));
+  EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "2");
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+// ladomat_check: reads an interface file as the import reads it and reports, before the night
+// run, every line that the import would reject, with its line number in the file. It touches
+// no database and no configuration.
+//
+// Reader, read limit, record lengths, length choice and layout are the import's own
+// (support::TextFile, import::ChooseRecordLengths, the layout tables of import::AllFileTypes),
+// so the check and the import cannot disagree. Unlike the import, which stops at the first
+// line of a wrong length, the check goes on to the end of the file.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/Importers.h"
+#include "import/LadomatSQL.h"
+#include "support/Text.h"
+#include "support/TextFile.h"
+
+namespace {
+
+enum ExitCode : int {
+  kExitAccepted = 0,  // the import would accept every line
+  kExitRejected = 1,  // the import would stop at a line of a wrong length
+  kExitUsage = 2,     // wrong arguments, a file that cannot be read, no record to show
+};
+
+constexpr long kReportLimit = 100;       // rejected lines reported one by one
+constexpr std::size_t kQuoteLimit = 40;  // characters of a rejected line shown
+
+constexpr const char* kUsage =
+    "Aufruf: ladomat_check [--show N] <Datei> <Dateityp>\n"
+    "  Prueft eine Schnittstellendatei so, wie der Import sie liest, ohne Datenbank.\n"
+    "  Dateityp: 20P 35P 41P MND IDN SLD KST BKL FTG MST MDT FCD (Gross-/Kleinschreibung\n"
+    "            egal, nur die ersten drei Zeichen zaehlen)\n"
+    "  --show N: zeigt Satz N Feld fuer Feld, wie der Import ihn schneidet\n"
+    "Exit-Code: 0 jede Zeile wuerde angenommen, 1 eine Zeile wuerde abgewiesen,\n"
+    "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n";
+
+// Fields never shown, whatever they hold.
+struct HiddenField {
+  std::string_view type;
+  std::string_view column;
+};
+constexpr HiddenField kHiddenFields[] = {{"IDN", "AswPin"}};
+
+// Values the type's rules put into the integer slots of a record. A slot that stands for a
+// field of the layout is shown in that field's place (NULL where its indicator is -1); the
+// others are shown after the fields.
+struct IntValue {
+  std::string_view type;
+  std::string_view column;
+  int slot;
+  int indicator;  // slot of the NULL indicator, or -1
+  int field;      // the field whose text it converts, or -1
+};
+constexpr IntValue kIntValues[] = {
+    {"KST", "KidNum", import::kKstNum, import::kKstNumIndicator, import::kKstNumText},
+    {"KST", "KidSta", import::kKstSta, -1, -1},
+    {"BKL", "AwbSta", import::kBklSta, -1, -1},
+};
+
+// The integer that a field converts to, if the type converts it.
+const IntValue* ConvertedField(const import::FileType& type, std::size_t field) {
+  for (const IntValue& v : kIntValues) {
+    if (v.type == type.name && v.field == static_cast<int>(field)) return &v;
+  }
+  return nullptr;
+}
+
+std::string IntText(const IntValue& v, const import::Record& record) {
+  if (v.indicator >= 0 && record.ints[static_cast<std::size_t>(v.indicator)] < 0) return "NULL";
+  return std::to_string(record.ints[static_cast<std::size_t>(v.slot)]);
+}
+
+// The hooks of a type are handed a connection; the check writes nothing, so every statement
+// would fail.
+class NoDatabase : public db::Connection {
+ public:
+  static constexpr int kNoConnection = -3114;
+
+  int Execute(std::string_view /*statement*/, const db::HostVars& /*hosts*/) override {
+    return kNoConnection;
+  }
+  int SelectInto(std::string_view /*statement*/, const db::HostVars& /*hosts*/,
+                 std::string& /*out*/, std::size_t /*outBufferSize*/) override {
+    return kNoConnection;
+  }
+  int ExecuteImmediate(std::string_view /*statement*/) override { return kNoConnection; }
+  int Commit() override { return kNoConnection; }
+  int Rollback() override { return kNoConnection; }
+};
+
+struct Options {
+  std::string path;
+  std::string type;
+  long show = 0;  // record to show, 0: none
+};
+
+// Parses the arguments; prints why not and returns false on a usage error. help is set for
+// --help.
+bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+      return true;
+    }
+    if (arg == "--show") {
+      char* end = nullptr;
+      errno = 0;
+      const long n = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+      if (n <= 0 || errno != 0 || end == argv[i + 1] || *end != '\0') {
+        std::cerr << "ladomat_check: --show braucht eine Satznummer ab 1\n";
+        return false;
+      }
+      options.show = n;
+      ++i;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+      std::cerr << "ladomat_check: unbekannte Option " << arg << '\n';
+      return false;
+    } else {
+      operands.emplace_back(arg);
+    }
+  }
+  if (operands.size() != 2) {
+    std::cerr << "ladomat_check: Datei und Dateityp erwartet\n";
+    return false;
+  }
+  options.path = operands[0];
+  options.type = operands[1];
+  return true;
+}
+
+// The type as the program finds it: any letter case, the first three characters.
+const import::FileType* FindType(const std::string& argument) {
+  std::string name = argument.substr(0, 3);
+  support::StrUpper(name);
+  for (const import::FileType* type : import::AllFileTypes()) {
+    if (type->name == name) return type;
+  }
+  return nullptr;
+}
+
+bool IsHidden(const import::FileType& type, std::string_view column) {
+  return std::any_of(std::begin(kHiddenFields), std::end(kHiddenFields), [&](const HiddenField& f) {
+    return f.type == type.name && f.column == column;
+  });
+}
+
+// Control characters (the line break, a CR without LF, NUL) made visible.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+// The start of a rejected line, never more than the import's own length message quotes.
+std::string QuoteStart(const import::FileType& type, std::string_view line) {
+  std::string_view content = line;
+  if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
+  std::string_view quoted = import::LengthQuote(type, content).substr(0, kQuoteLimit);
+  return "'" + Printable(quoted) + "'" + (quoted.size() < content.size() ? " ..." : "");
+}
+
+std::string Value(const std::string& text) {
+  return text.empty() ? "NULL" : "'" + Printable(text) + "'";
+}
+
+std::string AcceptedLengths(const import::RecordLengths& lengths) {
+  std::vector<std::size_t> accepted{lengths.accepted[0]};
+  if (lengths.accepted[1] != 0) accepted.push_back(lengths.accepted[1]);
+  std::sort(accepted.begin(), accepted.end());
+  std::string text;
+  for (std::size_t length : accepted) {
+    text += (text.empty() ? "" : " oder ") + std::to_string(length);
+  }
+  return text;
+}
+
+std::string LayoutName(const import::FileType& type, const import::RecordLengths& lengths,
+                       std::size_t length) {
+  if (type.lengths[1] == 0) return "";
+  return lengths.IsLong(length) ? " (langes Layout)" : " (kurzes Layout)";
+}
+
+// Where a read starts in the file: its physical line, counted by the line breaks read before
+// it (a CR LF pair reads as one), and its first character in that line, which is past 1 where
+// an over-long line was split into several reads.
+struct Position {
+  long line = 1;
+  std::size_t column = 1;
+
+  void Advance(std::string_view read) {
+    if (!read.empty() && read.back() == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      column += read.size();
+    }
+  }
+  std::string Text() const {
+    std::string text = "Zeile " + std::to_string(line);
+    if (column > 1) text += " ab Zeichen " + std::to_string(column);
+    return text;
+  }
+};
+
+// Record number, field by field as the import cuts it and as the type's rules leave it.
+std::string ShowRecord(const import::FileType& type, const import::RecordLengths& lengths,
+                       std::string_view line, long number, const Position& at) {
+  const bool isLong = lengths.IsLong(line.size());
+  import::Record cut;
+  import::CutRecord(type.layout, line, isLong, cut);
+  import::Record record = cut;
+  NoDatabase noDatabase;
+  const import::ImportContext context{noDatabase, false, "", ""};
+  if (type.prepare != nullptr) type.prepare(record, context);
+
+  std::size_t width = 6;
+  for (const import::Field& field : type.layout) width = std::max(width, field.name.size());
+  auto row = [&](std::string_view column, const std::string& where, const std::string& value) {
+    std::string text = "  " + std::string(column);
+    text.resize(2 + width + 2, ' ');
+    text += where;
+    text.resize(2 + width + 2 + 9, ' ');
+    return text + value + "\n";
+  };
+
+  std::ostringstream out;
+  out << "Satz " << number << " (" << at.Text() << "), Laenge " << line.size()
+      << LayoutName(type, lengths, line.size()) << ":\n";
+  out << row("Spalte", "Zeichen", "Wert");
+  for (std::size_t i = 0; i < type.layout.size(); ++i) {
+    const import::Field& field = type.layout[i];
+    const std::string where =
+        std::to_string(field.position + 1) + "-" + std::to_string(field.position + field.width);
+    std::string value;
+    if (IsHidden(type, field.name)) {
+      value = "(verborgen)";
+    } else if (field.longOnly && !isLong) {
+      value = "NULL (nur im langen Satz)";
+    } else {
+      const IntValue* converted = ConvertedField(type, i);
+      value = converted != nullptr ? IntText(*converted, record) : Value(record[i]);
+      if (converted != nullptr && value != "NULL") value += " (Zahl)";
+      if (converted != nullptr || record[i] != cut[i]) value += ", in der Datei " + Value(cut[i]);
+    }
+    out << row(field.name, where, value);
+  }
+  for (const IntValue& v : kIntValues) {
+    if (v.type != type.name || v.field >= 0) continue;
+    out << row(v.column, "-", IntText(v, record) + " (vom Import gesetzt)");
+  }
+  return out.str();
+}
+
+int Check(const Options& options, const import::FileType& type) {
+  support::TextFile file(options.path);
+  if (!file.IsOpen()) {
+    std::cerr << "ladomat_check: " << options.path << " kann nicht gelesen werden\n";
+    return kExitUsage;
+  }
+  import::RecordLengths lengths{};
+  if (!import::ChooseRecordLengths(type, file, lengths)) {
+    std::cerr << "ladomat_check: Lesefehler in " << options.path << '\n';
+    return kExitUsage;
+  }
+
+  std::cout << "Datei: " << options.path << "\nDateityp: " << type.name << ", Satzlaenge "
+            << AcceptedLengths(lengths) << " (Zeilenumbruch mitgezaehlt)";
+  if (type.lengthChoice == import::LengthChoice::kPerFile) {
+    std::cout << ", fuer die ganze Datei von ihrer ersten Zeile gewaehlt";
+  }
+  std::cout << "\n";
+
+  long records = 0;
+  long rejected = 0;
+  std::vector<std::pair<std::size_t, long>> byLength;  // accepted length, records
+  for (std::size_t length : lengths.accepted) {
+    if (length != 0) byLength.emplace_back(length, 0);
+  }
+  std::sort(byLength.begin(), byLength.end());
+  std::optional<Position> firstRejected;
+  std::string shown;
+
+  Position at;
+  std::string line;
+  while (file.ReadLine(lengths.readLimit, line)) {
+    const Position start = at;
+    at.Advance(line);
+    if (import::IsBareLineBreak(line)) continue;
+    ++records;
+    if (!lengths.Accepts(line.size())) {
+      if (!firstRejected) firstRejected = start;
+      if (++rejected <= kReportLimit) {
+        std::cout << start.Text() << " (Satz " << records << "): Laenge " << line.size()
+                  << (line.back() == '\n' ? " mit Zeilenumbruch" : "") << ", erwartet "
+                  << AcceptedLengths(lengths) << ": " << QuoteStart(type, line) << "\n";
+      }
+      if (records == options.show) {
+        shown = "Satz " + std::to_string(records) + " (" + start.Text() +
+                ") wird abgewiesen; der Import schneidet ihn nicht.\n";
+      }
+      continue;
+    }
+    for (auto& [length, count] : byLength) {
+      if (length == line.size()) ++count;
+    }
+    if (records == options.show) shown = ShowRecord(type, lengths, line, records, start);
+  }
+  if (file.Failed()) {
+    std::cerr << "ladomat_check: Lesefehler in " << options.path << " nach Zeile " << at.line - 1
+              << '\n';
+    return kExitUsage;
+  }
+  if (rejected > kReportLimit) {
+    std::cout << "... und " << rejected - kReportLimit
+              << " weitere abgewiesene Zeilen, nicht einzeln gezeigt\n";
+  }
+  std::cout << shown;
+
+  std::cout << "Saetze gelesen: " << records << "\n";
+  for (const auto& [length, count] : byLength) {
+    std::cout << "  Laenge " << length << LayoutName(type, lengths, length) << ": " << count
+              << "\n";
+  }
+  std::cout << "Zeilen abgewiesen: " << rejected << "\n";
+  if (firstRejected) {
+    std::cout << "Ergebnis: der Import wuerde bei " << firstRejected->Text()
+              << " mit \"Falsche Satzlaenge\" abbrechen.\n";
+  } else {
+    std::cout << "Ergebnis: der Import wuerde jede Zeile annehmen.\n";
+  }
+
+  if (options.show > records) {
+    std::cerr << "ladomat_check: Satz " << options.show << " gibt es nicht, die Datei hat "
+              << records << " Saetze\n";
+    return kExitUsage;
+  }
+  return rejected > 0 ? kExitRejected : kExitAccepted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool help = false;
+  if (!ParseOptions(argc, argv, options, help)) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  if (help) {
+    std::cout << kUsage;
+    return kExitAccepted;
+  }
+  const import::FileType* type = FindType(options.type);
+  if (type == nullptr) {
+    std::cerr << "ladomat_check: unbekannter Dateityp " << options.type << "\n" << kUsage;
+    return kExitUsage;
+  }
+  return Check(options, *type);
+}
