@@ -1,5 +1,6 @@
 #include "support/TextFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -8,7 +9,10 @@ namespace support {
 namespace {
 
 // Ctrl-Z: the text mode of the original platform stops reading at it.
-constexpr int kEndOfFileMark = 0x1A;
+constexpr char kEndOfFileMark = 0x1A;
+
+// Read in pieces of this size: a line is cut from memory, not taken character by character.
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 
@@ -19,35 +23,56 @@ TextFile::TextFile(const std::string& path) {
 
 TextFile::TextFile(UniqueFile file) : file_(std::move(file)) {}
 
-int TextFile::Get() {
-  if (atEndMark_) return EOF;
-  int c = std::getc(file_.get());
-  if (c == kEndOfFileMark) {
-    atEndMark_ = true;
-    return EOF;
-  }
-  if (c == '\r') {
-    int next = std::getc(file_.get());
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, file_.get());
-  }
-  return c;
+bool TextFile::Fill() {
+  if (!file_) return false;
+  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  next_ = 0;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+  return end_ > 0;
+}
+
+int TextFile::Peek() {
+  if (next_ == end_ && !Fill()) return EOF;
+  return static_cast<unsigned char>(buffer_[next_]);
 }
 
 bool TextFile::ReadLine(std::size_t limit, std::string& line) {
   line.clear();
   if (!file_) return false;
-  while (line.size() < limit) {
-    int c = Get();
-    if (c == EOF) break;
-    line.push_back(static_cast<char>(c));
-    if (c == '\n') break;
+  while (line.size() < limit && !atEndMark_) {
+    if (next_ == end_ && !Fill()) break;
+    // Plain characters go over in one piece, up to the limit or the next one that matters.
+    const char* start = buffer_.data() + next_;
+    const std::size_t room = std::min(end_ - next_, limit - line.size());
+    std::size_t n = 0;
+    while (n < room && start[n] != '\n' && start[n] != '\r' && start[n] != kEndOfFileMark) ++n;
+    line.append(start, n);
+    next_ += n;
+    if (n == room) continue;
+    const char c = start[n];
+    if (c == kEndOfFileMark) {
+      atEndMark_ = true;
+      break;
+    }
+    ++next_;
+    if (c == '\n') {
+      line.push_back('\n');
+      break;
+    }
+    // A CR: with the LF right behind it, the two are one line break.
+    if (Peek() == '\n') {
+      ++next_;
+      line.push_back('\n');
+      break;
+    }
+    line.push_back('\r');
   }
   return !line.empty();
 }
 
 void TextFile::Rewind() {
   atEndMark_ = false;
+  next_ = end_ = 0;
   if (file_) std::rewind(file_.get());
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace support {
 
@@ -40,9 +41,16 @@ class TextFile {
   bool Failed() const;
 
  private:
-  int Get();
+  // Refills the buffer; false at the end of the file or on a read error.
+  bool Fill();
+  // The next character without taking it, EOF at the end of the file.
+  int Peek();
 
   UniqueFile file_;
+  // Characters read from the file and not yet taken: buffer_[next_, end_).
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
   bool atEndMark_ = false;  // a Ctrl-Z was read: the file ends here
 };
 
