@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "db/ErrorMap.h"
+#include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
 #include "support/Text.h"
@@ -150,24 +151,29 @@ bool CountsRows(std::string_view statement) {
   return word == "UPDATE" || word == "DELETE" || word == "INSERT";
 }
 
-// A statement prepared once on its connection.
+// The storage of one bound "?". It lives as long as its statement and stays where it is, so
+// a "?" is bound once and each run only fills its buffer; it is bound again only when a
+// value needs a larger buffer or is of another kind.
+struct BoundParam {
+  bool bound = false;
+  HostVar::Kind kind = HostVar::Kind::kText;
+  std::vector<char> text;  // its size is the declared column size
+  SQLINTEGER value = 0;
+  SQLLEN indicator = 0;
+};
+
+// A statement prepared once on its connection, with the storage of its parameters.
 struct Prepared {
   StmtHandle stmt;
   Translated translated;
   bool countsRows = false;
-};
-
-// The storage of one bound "?", alive until the statement has run.
-struct BoundParam {
-  std::string text;
-  SQLINTEGER value = 0;
-  SQLLEN indicator = 0;
+  std::vector<BoundParam> params;
 };
 
 class OdbcConnection : public Connection {
  public:
   ~OdbcConnection() override {
-    statements_.clear();
+    statements_.Clear();
     if (connected_) {
       // An open transaction is given up, never committed behind the caller's back.
       (void)Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), SQL_ROLLBACK));
@@ -233,15 +239,15 @@ class OdbcConnection : public Connection {
     int rc = Prepare(statement, prepared);
     if (rc != kSqlOk) return rc;
     const Checker check = Check(SQL_HANDLE_STMT, prepared->stmt.get());
-    std::vector<BoundParam> bound;
-    rc = Bind(*prepared, hosts, bound);
+    rc = Bind(*prepared, hosts);
     if (rc == kSqlOk) rc = check(SQLExecute(prepared->stmt.get()));
     if (rc == kSqlOk && prepared->countsRows) {
       SQLLEN rows = 0;
       rc = check(SQLRowCount(prepared->stmt.get(), &rows));
       if (rc == kSqlOk && rows == 0) rc = kSqlNotFound;
     }
-    Release(*prepared);
+    // An INSERT, UPDATE or DELETE leaves no cursor to close.
+    if (!prepared->countsRows) CloseCursor(*prepared);
     return rc;
   }
 
@@ -252,8 +258,7 @@ class OdbcConnection : public Connection {
     if (rc != kSqlOk) return rc;
     SQLHSTMT stmt = prepared->stmt.get();
     const Checker check = Check(SQL_HANDLE_STMT, stmt);
-    std::vector<BoundParam> bound;
-    rc = Bind(*prepared, hosts, bound);
+    rc = Bind(*prepared, hosts);
     if (rc == kSqlOk) rc = check(SQLExecute(stmt));
     if (rc == kSqlOk) rc = check(SQLFetch(stmt));
     if (rc == kSqlOk) {
@@ -268,7 +273,7 @@ class OdbcConnection : public Connection {
         out = std::move(value);
       }
     }
-    Release(*prepared);
+    CloseCursor(*prepared);
     return rc;
   }
 
@@ -301,10 +306,8 @@ class OdbcConnection : public Connection {
   // not kept, so that it is prepared anew next time.
   int Prepare(std::string_view statement, Prepared*& prepared) {
     if (!connected_) return kNoDiagnostics;
-    std::string key(statement);
-    auto found = statements_.find(key);
-    if (found != statements_.end()) {
-      prepared = found->second.get();
+    if (std::unique_ptr<Prepared>* found = statements_.Find(statement)) {
+      prepared = found->get();
       return kSqlOk;
     }
     auto entry = std::make_unique<Prepared>();
@@ -316,18 +319,18 @@ class OdbcConnection : public Connection {
         SQLPrepare(entry->stmt.get(), reinterpret_cast<SQLCHAR*>(entry->translated.text.data()),
                    static_cast<SQLINTEGER>(entry->translated.text.size())));
     if (rc != kSqlOk) return rc;
+    entry->params.resize(entry->translated.params.size());
     prepared = entry.get();
-    statements_.emplace(std::move(key), std::move(entry));
+    statements_.Insert(statement, std::move(entry));
     return kSqlOk;
   }
 
-  // Binds every "?" of the statement from its host: a text as VARCHAR of the host's
-  // declared length, NULL when empty; an integer as INTEGER. Either is NULL when its
-  // indicator host holds a negative value. bound keeps the values until the call is done.
-  int Bind(const Prepared& prepared, const HostVars& hosts, std::vector<BoundParam>& bound) {
+  // Fills every "?" of the statement from its host: a text as VARCHAR of the host's declared
+  // length, NULL when empty; an integer as INTEGER. Either is NULL when its indicator host
+  // holds a negative value.
+  int Bind(Prepared& prepared, const HostVars& hosts) {
     const std::vector<Param>& params = prepared.translated.params;
     const Checker check = Check(SQL_HANDLE_STMT, prepared.stmt.get());
-    bound.assign(params.size(), BoundParam{});
     for (std::size_t i = 0; i < params.size(); ++i) {
       const Param& param = params[i];
       if (param.host < 0 || static_cast<std::size_t>(param.host) >= hosts.size() ||
@@ -335,37 +338,43 @@ class OdbcConnection : public Connection {
         return kSqlHostMissing;
       }
       const HostVar& host = hosts[param.host];
-      bool null = param.indicator >= 0 && hosts[param.indicator].value < 0;
-      BoundParam& slot = bound[i];
-      SQLRETURN rc;
+      const bool null = param.indicator >= 0 && hosts[param.indicator].value < 0;
+      BoundParam& slot = prepared.params[i];
       const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
       if (host.kind == HostVar::Kind::kText) {
-        slot.text.assign(host.text);
-        null = null || slot.text.empty();
-        slot.indicator = null ? SQL_NULL_DATA : static_cast<SQLLEN>(slot.text.size());
-        SQLULEN size =
-            std::max<SQLULEN>({host.bufferSize > 0 ? host.bufferSize - 1 : 0, slot.text.size(), 1});
-        rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                              size, 0, slot.text.data(), static_cast<SQLLEN>(slot.text.size()),
-                              &slot.indicator);
+        const std::size_t size = std::max<std::size_t>(
+            {host.bufferSize > 0 ? host.bufferSize - 1 : 0, host.text.size(), 1});
+        if (!slot.bound || slot.kind != HostVar::Kind::kText || slot.text.size() < size) {
+          slot.kind = HostVar::Kind::kText;
+          slot.text.assign(size, '\0');
+          int code = check(SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT,
+                                            SQL_C_CHAR, SQL_VARCHAR, size, 0, slot.text.data(),
+                                            static_cast<SQLLEN>(size), &slot.indicator));
+          slot.bound = code == kSqlOk;
+          if (code != kSqlOk) return code;
+        }
+        std::copy(host.text.begin(), host.text.end(), slot.text.begin());
+        slot.indicator =
+            null || host.text.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(host.text.size());
       } else {
+        if (!slot.bound || slot.kind != HostVar::Kind::kInt) {
+          slot.kind = HostVar::Kind::kInt;
+          int code =
+              check(SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SLONG,
+                                     SQL_INTEGER, 0, 0, &slot.value, 0, &slot.indicator));
+          slot.bound = code == kSqlOk;
+          if (code != kSqlOk) return code;
+        }
         slot.value = host.value;
         slot.indicator = null ? SQL_NULL_DATA : 0;
-        rc = SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT, SQL_C_SLONG,
-                              SQL_INTEGER, 0, 0, &slot.value, 0, &slot.indicator);
       }
-      int code = check(rc);
-      if (code != kSqlOk) return code;
     }
     return kSqlOk;
   }
 
-  // Ends a run of a prepared statement: closes its cursor and forgets its binds, so that
-  // nothing points into the storage of the finished call. Their results do not matter.
-  void Release(Prepared& prepared) {
-    const Checker check = Check(SQL_HANDLE_STMT, prepared.stmt.get());
-    (void)check(SQLFreeStmt(prepared.stmt.get(), SQL_CLOSE));
-    (void)check(SQLFreeStmt(prepared.stmt.get(), SQL_RESET_PARAMS));
+  // Closes the cursor of a statement that produced one; the result does not matter.
+  void CloseCursor(Prepared& prepared) {
+    (void)Check(SQL_HANDLE_STMT, prepared.stmt.get())(SQLFreeStmt(prepared.stmt.get(), SQL_CLOSE));
   }
 
   EnvHandle env_;
@@ -374,7 +383,7 @@ class OdbcConnection : public Connection {
   Dialect dialect_ = Dialect::kOracle;
   Engine engine_ = Engine::kOtherOdbc;
   bool engineKnown_ = false;
-  std::unordered_map<std::string, std::unique_ptr<Prepared>> statements_;
+  StatementCache<std::unique_ptr<Prepared>> statements_;
 };
 
 class OdbcBackend : public Backend {

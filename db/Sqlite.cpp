@@ -9,6 +9,7 @@
 #include <map>
 
 #include "db/ErrorMap.h"
+#include "db/StatementCache.h"
 #include "db/Translate.h"
 
 namespace db {
@@ -156,13 +157,18 @@ void ToChar(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_text(context, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// The local time; formatted once per second, as a run writes many rows in one.
 void Sysdate(sqlite3_context* context, int, sqlite3_value**) {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  DateParts date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                 local.tm_hour,        local.tm_min,     local.tm_sec};
-  std::string text = DateText(date);
+  static std::time_t formattedAt = -1;
+  static std::string text;
+  const std::time_t now = std::time(nullptr);
+  if (now != formattedAt) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    text = DateText(DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                              local.tm_min, local.tm_sec});
+    formattedAt = now;
+  }
   sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -185,7 +191,7 @@ class SqliteConnection final : public Connection {
   explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {}
 
   ~SqliteConnection() override {
-    statements_.clear();
+    statements_.Clear();
     // An open transaction is lost with the connection, as a broken connection loses it.
     sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
@@ -199,7 +205,7 @@ class SqliteConnection final : public Connection {
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // no statement of the system returns rows here
     code = rc == SQLITE_DONE ? 0 : Code(db_.get(), rc);
-    sqlite3_reset(stmt);
+    Finish(stmt);
     if (code == 0 && CountsRows(statement) && sqlite3_changes(db_.get()) == 0) {
       code = kSqlNotFound;
     }
@@ -221,7 +227,7 @@ class SqliteConnection final : public Connection {
     } else {
       code = rc == SQLITE_DONE ? kSqlNotFound : Code(db_.get(), rc);
     }
-    sqlite3_reset(stmt);
+    Finish(stmt);
     return Settle(code);
   }
 
@@ -259,10 +265,17 @@ class SqliteConnection final : public Connection {
     return code;
   }
 
+  // Ends a run of a statement. The texts were bound without a copy (they stay put until the
+  // statement has run), so no binding may outlive the run.
+  static void Finish(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+
   // Finds or prepares the statement and binds its hosts.
   int Prepare(std::string_view statement, const HostVars& hosts, sqlite3_stmt*& out) {
-    auto found = statements_.find(statement);
-    if (found == statements_.end()) {
+    Prepared* found = statements_.Find(statement);
+    if (found == nullptr) {
       Prepared prepared;
       prepared.translated = Translate(statement, Dialect::kSqlite);
       const std::string& text = prepared.translated.text;
@@ -271,15 +284,15 @@ class SqliteConnection final : public Connection {
           sqlite3_prepare_v2(db_.get(), text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
       prepared.stmt.reset(raw);
       if (rc != SQLITE_OK) return Code(db_.get(), rc);
-      found = statements_.emplace(std::string(statement), std::move(prepared)).first;
+      found = &statements_.Insert(statement, std::move(prepared));
     }
-    sqlite3_stmt* stmt = found->second.stmt.get();
-    sqlite3_clear_bindings(stmt);
-    const std::vector<Param>& params = found->second.translated.params;
+    sqlite3_stmt* stmt = found->stmt.get();
+    const std::vector<Param>& params = found->translated.params;
     for (std::size_t i = 0; i < params.size(); ++i) {
       int index = static_cast<int>(i) + 1;
       const Param& param = params[i];
       if (param.host < 0 || static_cast<std::size_t>(param.host) >= hosts.size()) {
+        sqlite3_clear_bindings(stmt);
         return kSqlHostMissing;
       }
       const HostVar& host = hosts[static_cast<std::size_t>(param.host)];
@@ -291,11 +304,14 @@ class SqliteConnection final : public Connection {
         null = null || host.text.empty();
         rc = null ? sqlite3_bind_null(stmt, index)
                   : sqlite3_bind_text(stmt, index, host.text.data(),
-                                      static_cast<int>(host.text.size()), SQLITE_TRANSIENT);
+                                      static_cast<int>(host.text.size()), SQLITE_STATIC);
       } else {
         rc = null ? sqlite3_bind_null(stmt, index) : sqlite3_bind_int(stmt, index, host.value);
       }
-      if (rc != SQLITE_OK) return Code(db_.get(), rc);
+      if (rc != SQLITE_OK) {
+        sqlite3_clear_bindings(stmt);
+        return Code(db_.get(), rc);
+      }
     }
     out = stmt;
     return 0;
@@ -307,7 +323,7 @@ class SqliteConnection final : public Connection {
   };
 
   UniqueDb db_;
-  std::map<std::string, Prepared, std::less<>> statements_;
+  StatementCache<Prepared> statements_;
 };
 
 class SqliteBackend final : public Backend {

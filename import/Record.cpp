@@ -13,18 +13,17 @@ void CutRecord(const Layout& layout, std::string_view line, bool isLong, Record&
     std::string& text = record.fields[i];
     text.clear();
     if (field.longOnly && !isLong) continue;
-    if (field.position < line.size()) {
-      // A field is a NUL-terminated text: a NUL in the line ends it there.
-      const std::string_view cut = line.substr(field.position, field.width);
-      text.assign(cut.substr(0, cut.find('\0')));
-    }
-    if (field.trimmed) support::TrimRight(text);
+    if (field.position >= line.size()) continue;
+    // A field is a NUL-terminated text: a NUL in the line ends it there. Trimmed before it
+    // is copied, which leaves the same text as trimming the copy.
+    std::string_view cut = line.substr(field.position, field.width);
+    cut = cut.substr(0, cut.find('\0'));
+    text.assign(field.trimmed ? support::TrimmedRight(cut) : cut);
   }
 }
 
-db::HostVars Hosts(const Statement& statement, const Record& record) {
-  db::HostVars hosts;
-  hosts.reserve(statement.binds.size());
+void FillHosts(const Statement& statement, const Record& record, db::HostVars& hosts) {
+  hosts.clear();
   for (const Bind& bind : statement.binds) {
     const auto i = static_cast<std::size_t>(bind.index);
     if (bind.kind == Bind::Kind::kInt) {
@@ -33,13 +32,13 @@ db::HostVars Hosts(const Statement& statement, const Record& record) {
       hosts.push_back(db::HostVar::Text(record.fields[i], (*record.layout)[i].BufferSize()));
     }
   }
-  return hosts;
 }
 
 int Run(db::Connection& db, std::string_view text) { return db.Execute(text, {}); }
 
 int Run(db::Connection& db, const Statement& statement, const Record& record) {
-  return db.Execute(statement.text, Hosts(statement, record));
+  FillHosts(statement, record, record.hosts);
+  return db.Execute(statement.text, record.hosts);
 }
 
 int UpdateThenInsert(db::Connection& db, const Statement& update, const Statement& insert,

@@ -39,6 +39,9 @@ struct Record {
   const Layout* layout = nullptr;
   std::vector<std::string> fields;
   std::array<std::int32_t, kIntSlots> ints{};
+  // The hosts of the statement that runs with the record; kept from statement to statement so
+  // that a write allocates nothing.
+  mutable db::HostVars hosts;
 
   const std::string& operator[](std::size_t i) const { return fields[i]; }
   std::string& operator[](std::size_t i) { return fields[i]; }
@@ -70,8 +73,8 @@ struct Statement {
   std::vector<Bind> binds;
 };
 
-// The text hosts of a statement, each bound with its field's buffer size.
-db::HostVars Hosts(const Statement& statement, const Record& record);
+// Fills hosts with the text hosts of a statement, each bound with its field's buffer size.
+void FillHosts(const Statement& statement, const Record& record, db::HostVars& hosts);
 
 // Runs a statement without binds.
 int Run(db::Connection& db, std::string_view text);

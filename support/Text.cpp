@@ -4,14 +4,21 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace support {
 
-std::string& TrimRight(std::string& text) {
+std::string_view TrimmedRight(std::string_view text) {
   std::size_t n = text.size();
+  // Wide fields end in long runs of blanks: eight at a time first.
+  while (n >= 8 && std::memcmp(text.data() + n - 8, "        ", 8) == 0) n -= 8;
   while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
-  text.resize(n);
+  return text.substr(0, n);
+}
+
+std::string& TrimRight(std::string& text) {
+  text.resize(TrimmedRight(text).size());
   return text;
 }
 

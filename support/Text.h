@@ -12,6 +12,8 @@ namespace support {
 // Removes trailing blanks (32) and horizontal tabs (9) in place and returns the text.
 // Every other character, LF and CR included, ends the trimming.
 std::string& TrimRight(std::string& text);
+// The same for a view: text without its trailing blanks and tabs.
+std::string_view TrimmedRight(std::string_view text);
 
 // Converts the ASCII letters a-z to A-Z in place, leaving every other byte alone (no locale).
 std::string& StrUpper(std::string& text);

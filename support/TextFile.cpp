@@ -1,6 +1,7 @@
 #include "support/TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -44,8 +45,13 @@ bool TextFile::ReadLine(std::size_t limit, std::string& line) {
     // Plain characters go over in one piece, up to the limit or the next one that matters.
     const char* start = buffer_.data() + next_;
     const std::size_t room = std::min(end_ - next_, limit - line.size());
-    std::size_t n = 0;
-    while (n < room && start[n] != '\n' && start[n] != '\r' && start[n] != kEndOfFileMark) ++n;
+    const char* stop = start + room;
+    for (char special : {'\n', '\r', kEndOfFileMark}) {
+      if (const void* at = std::memchr(start, special, static_cast<std::size_t>(stop - start))) {
+        stop = static_cast<const char*>(at);
+      }
+    }
+    const auto n = static_cast<std::size_t>(stop - start);
     line.append(start, n);
     next_ += n;
     if (n == room) continue;

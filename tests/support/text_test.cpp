@@ -88,6 +88,38 @@ TEST(TextFileTest, ReadsLinesUpToTheLimit) {
   for (const Case& c : cases) EXPECT_EQ(Lines(c.content, c.limit), c.lines) << c.content;
 }
 
+// The file is read in pieces of 64 KiB; what a line is must not depend on where a piece
+// ends. Compared with the lines of a reading one character at a time.
+TEST(TextFileTest, LinesDoNotDependOnWhereTheFileIsReadInPieces) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  using V = std::vector<std::string>;
+  const struct {
+    const char* what;
+    std::string content;
+    V lines;
+  } cases[] = {
+      {"CR LF split between two pieces", std::string(kPiece - 1, 'x') + "\r\nab\n",
+       V{std::string(kPiece - 1, 'x') + "\n", "ab\n"}},
+      {"CR at the end of a piece, no LF behind it", std::string(kPiece - 1, 'x') + "\rab\n",
+       V{std::string(kPiece - 1, 'x') + "\rab\n"}},
+      {"Ctrl-Z first in a piece", std::string(kPiece, 'x') + "\x1A" + "ab\n",
+       V{std::string(kPiece, 'x')}},
+  };
+  for (const auto& c : cases) {
+    V lines = Lines(c.content, 3 * kPiece);
+    EXPECT_EQ(lines, c.lines) << c.what;
+  }
+  // Records of 272 characters back to back across many pieces.
+  std::string records;
+  V expected;
+  for (int i = 0; i < 1000; ++i) {
+    std::string record(271, static_cast<char>('a' + i % 26));
+    records += record + "\r\n";
+    expected.push_back(record + "\n");
+  }
+  EXPECT_EQ(Lines(records, 272), expected);
+}
+
 TEST(TextFileTest, RewindStartsOver) {
   testing_support::TempDir dir;
   testing_support::WriteFile(dir / "f", "a\nb\n");
