@@ -10,7 +10,7 @@
 // the program's peak memory are printed. Both must leave the same table. A benchmark, not a
 // test: it fails only when a run fails or the tables differ.
 //
-// BENCH_PROGRAM_PREFIX runs the program under another command, e.g. a profiler.
+// BENCH_PREFIX runs program and loop under another command, e.g. a profiler.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -211,10 +211,10 @@ int main(int argc, char** argv) {
   programEnv["LADOMAT_KEY"] = testing_support::WorkTree::kKey;
   programEnv["LADOMAT_WAIT_SCALE"] = "0";
 
-  // BENCH_PROGRAM_PREFIX: a command that runs the program, for profiling it
+  // BENCH_PREFIX: a command that runs program and loop, for profiling them
   // ("/usr/bin/valgrind --tool=callgrind"); blanks separate its words.
   std::vector<std::string> prefix;
-  if (const char* text = std::getenv("BENCH_PROGRAM_PREFIX")) {
+  if (const char* text = std::getenv("BENCH_PREFIX")) {
     std::string word;
     for (const char* c = text;; ++c) {
       if (*c == ' ' || *c == '\0') {
@@ -246,7 +246,8 @@ int main(int argc, char** argv) {
         peakKb = std::max(peakKb, m.peakKb);
         programDigest = engine.digest();
       } else {
-        std::vector<std::string> command = engine.loopCommand;
+        std::vector<std::string> command = prefix;
+        command.insert(command.end(), engine.loopCommand.begin(), engine.loopCommand.end());
         command.push_back(file);
         m = Spawn(command, dir.path().string(), engine.env);
         loopTimes.push_back(m.seconds);

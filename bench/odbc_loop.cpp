@@ -19,6 +19,16 @@ void TrimRight(char* text) {
   while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t')) text[--n] = '\0';
 }
 
+// A connection string value in braces, a closing brace doubled.
+std::string Braced(const char* value) {
+  std::string text = "{";
+  for (const char* c = value; *c != '\0'; ++c) {
+    text += *c;
+    if (*c == '}') text += '}';
+  }
+  return text + "}";
+}
+
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 bool Report(SQLSMALLINT type, SQLHANDLE handle, const char* what) {
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
   SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
   std::string connect =
-      std::string("DSN=") + argv[1] + ";UID=" + argv[2] + ";PWD={" + argv[3] + "};";
+      "DSN=" + Braced(argv[1]) + ";UID=" + Braced(argv[2]) + ";PWD=" + Braced(argv[3]) + ";";
+  std::string("DSN=") + argv[1] + ";UID=" + argv[2] + ";PWD={" + argv[3] + "};";
   if (!Ok(SQLDriverConnectA(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connect.data()), SQL_NTS,
                             nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
     return Report(SQL_HANDLE_DBC, dbc, "connect") ? 0 : 1;

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ImportLog.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
 
 using testing_support::FileExists;
+using testing_support::LocalTimeNow;
+using testing_support::Lower;
 using Rows = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::string>;
 
@@ -165,68 +168,29 @@ std::string Body(const ImportType& type, const std::string& key, const std::stri
   return Body(type, type.fields(key, value));
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string LocalTimeNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
+// The 35P import logs its count of GZS401ZLS updates after its own closing line.
 Lines Imported(const ImportType& type, long written, long read, long zlsUpdates = 0) {
-  Lines lines{std::to_string(written) + " von " + std::to_string(read) + " Datensaetze in " +
-              type.loggedTable + " eingefuegt"};
+  Lines lines = testing_support::ImportedLines(type.name, type.loggedTable, written, read);
   if (type.zlsCount) {
-    lines.push_back(std::to_string(zlsUpdates) + " von " + std::to_string(read) +
-                    " Datensaetze als Update GZS401ZLS eingefuegt");
+    lines.insert(lines.begin() + 1, std::to_string(zlsUpdates) + " von " + std::to_string(read) +
+                                        " Datensaetze als Update GZS401ZLS eingefuegt");
   }
-  lines.push_back("Die Schnittstellendatei vom Dateityp '" + type.name + "' wurde importiert!");
   return lines;
 }
 
-std::string NotImported(const ImportType& type) {
-  return "Die Schnittstellendatei vom Dateityp '" + type.name + "' konnte nicht importiert werden!";
-}
-
-// The log of a run whose five attempts each logged failure; after a database error the run
-// reconnects before attempts 2 to 5.
 Lines FiveFailedAttempts(const ImportType& type, const Lines& failure, bool reconnects) {
-  Lines lines;
-  for (int attempt = 1; attempt <= 5; ++attempt) {
-    lines.insert(lines.end(), failure.begin(), failure.end());
-    if (attempt < 5 && reconnects) {
-      lines.push_back(kReconnecting);
-      lines.push_back(kReconnected);
-    }
-  }
-  lines.push_back(NotImported(type));
-  return lines;
+  return testing_support::FiveFailedAttempts(type.name, failure, reconnects);
 }
 
 // One working tree and one embedded database, importing files of one type.
-class ImportRun : public ::testing::Test {
+class ImportRun : public ::testing::Test, protected testing_support::EmbeddedImport {
  protected:
-  explicit ImportRun(const ImportType& importType) : type(importType) {
-    tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
-  }
+  explicit ImportRun(const ImportType& importType) : type(importType) {}
 
   testing_support::WorkTree::Result Import(const std::string& content,
                                            const std::vector<std::string>& options = {}) {
-    const std::string source = "in." + Lower(type.name);
-    tree.Put(source, content);
-    std::vector<std::string> args{source, Lower(type.name)};
-    args.insert(args.end(), options.begin(), options.end());
-    startTime = LocalTimeNow();
-    return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
+    return EmbeddedImport::Import(type.name, content, options);
   }
-
-  void ClearLog() const { std::remove((tree.root() + "/Quarvelin_php/log/ladomat.log").c_str()); }
 
   void Seed(const std::string& key, const std::string& value) { db.Exec(type.seed(key, value)); }
 
@@ -266,9 +230,6 @@ class ImportRun : public ::testing::Test {
   }
 
   const ImportType& type;
-  testing_support::WorkTree tree;
-  testing_support::SqliteDb db;
-  std::string startTime;
 };
 
 // ---- The cycle, for every type ------------------------------------------------------------

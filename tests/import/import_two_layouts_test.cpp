@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/ImportLog.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
+
+using testing_support::LocalTimeNow;
+using testing_support::Lower;
 
 using Rows = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::string>;
@@ -192,59 +196,23 @@ std::string FullShortRecord(const TwoLayoutType& type, const std::string& key,
   return Fit(Body(type, type.values(key, value), false), type.shortLength);
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string LocalTimeNow() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
-
 Lines Imported(const TwoLayoutType& type, long written, long read) {
-  return {std::to_string(written) + " von " + std::to_string(read) + " Datensaetze in " +
-              type.table + " eingefuegt",
-          "Die Schnittstellendatei vom Dateityp '" + type.name + "' wurde importiert!"};
+  return testing_support::ImportedLines(type.name, type.table, written, read);
 }
 
-// Five attempts that each logged failure, with a reconnect before attempts 2 to 5 after a
-// database error.
 Lines FiveFailedAttempts(const TwoLayoutType& type, const Lines& failure, bool reconnects) {
-  Lines lines;
-  for (int attempt = 1; attempt <= 5; ++attempt) {
-    lines.insert(lines.end(), failure.begin(), failure.end());
-    if (attempt < 5 && reconnects) {
-      lines.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
-      lines.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
-    }
-  }
-  lines.push_back("Die Schnittstellendatei vom Dateityp '" + type.name +
-                  "' konnte nicht importiert werden!");
-  return lines;
+  return testing_support::FiveFailedAttempts(type.name, failure, reconnects);
 }
 
-class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType> {
+class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType>,
+                       protected testing_support::EmbeddedImport {
  protected:
-  TwoLayoutsTest() : type(GetParam()) {
-    tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
-  }
+  TwoLayoutsTest() : type(GetParam()) {}
 
   testing_support::WorkTree::Result Import(const std::string& content,
                                            const std::vector<std::string>& options = {}) {
-    const std::string source = "in." + Lower(type.name);
-    tree.Put(source, content);
-    std::vector<std::string> args{source, Lower(type.name)};
-    args.insert(args.end(), options.begin(), options.end());
-    startTime = LocalTimeNow();
-    return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
+    return EmbeddedImport::Import(type.name, content, options);
   }
-
-  void ClearLog() const { std::remove((tree.root() + "/Quarvelin_php/log/ladomat.log").c_str()); }
 
   // A row in the long layout as an earlier import left it, last written kOldDate.
   void Seed(const std::string& key, const std::string& value) const {
@@ -309,9 +277,6 @@ class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType> {
   }
 
   const TwoLayoutType& type;
-  testing_support::WorkTree tree;
-  testing_support::SqliteDb db;
-  std::string startTime;
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, TwoLayoutsTest, ::testing::Values(kFtg, kMst, kMdt, kFcd),

@@ -10,6 +10,7 @@
 #include "db/Sqlite.h"
 #include "import/Importers.h"
 #include "support/TextFile.h"
+#include "tests/common/ImportLog.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -30,43 +31,13 @@ std::string Pad(const std::vector<std::size_t>& widths, const std::vector<std::s
   return text;
 }
 
+using testing_support::FiveFailedAttempts;
+
 Lines Imported(const std::string& type, const std::string& table, long written, long read) {
-  return {std::to_string(written) + " von " + std::to_string(read) + " Datensaetze in " + table +
-              " eingefuegt",
-          "Die Schnittstellendatei vom Dateityp '" + type + "' wurde importiert!"};
+  return testing_support::ImportedLines(type, table, written, read);
 }
 
-// Five attempts failing alike, the last one followed by the closing line of the run.
-Lines FiveFailedAttempts(const std::string& type, const Lines& failure, bool reconnects) {
-  Lines lines;
-  for (int attempt = 1; attempt <= 5; ++attempt) {
-    lines.insert(lines.end(), failure.begin(), failure.end());
-    if (attempt < 5 && reconnects) {
-      lines.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
-      lines.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
-    }
-  }
-  lines.push_back("Die Schnittstellendatei vom Dateityp '" + type +
-                  "' konnte nicht importiert werden!");
-  return lines;
-}
-
-class TypeRun : public ::testing::Test {
- protected:
-  TypeRun() { tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO"); }
-
-  testing_support::WorkTree::Result Import(const std::string& type, const std::string& content,
-                                           const std::vector<std::string>& options = {}) {
-    tree.Put("in.dat", content);
-    std::vector<std::string> args{"in.dat", type};
-    args.insert(args.end(), options.begin(), options.end());
-    return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
-  }
-  void ClearLog() const { std::remove((tree.root() + "/Quarvelin_php/log/ladomat.log").c_str()); }
-
-  testing_support::WorkTree tree;
-  testing_support::SqliteDb db;
-};
+class TypeRun : public ::testing::Test, protected testing_support::EmbeddedImport {};
 
 // ---- IDN ------------------------------------------------------------------------------
 
@@ -209,14 +180,7 @@ TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
                                                    false));
 }
 
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-  return text;
-}
+std::string Today() { return testing_support::LocalTimeNow().substr(0, 10); }
 
 // With the database type MYSQL (in any letter case) dates up to 19000000 are rewritten: the
 // valid-from date to the database date, the others to NULL. Any other type leaves them.

@@ -1,0 +1,65 @@
+#include "tests/common/ImportLog.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+namespace testing_support {
+
+std::vector<std::string> ImportedLines(const std::string& type, const std::string& table,
+                                       long written, long read) {
+  return {std::to_string(written) + " von " + std::to_string(read) + " Datensaetze in " + table +
+              " eingefuegt",
+          "Die Schnittstellendatei vom Dateityp '" + type + "' wurde importiert!"};
+}
+
+std::string NotImportedLine(const std::string& type) {
+  return "Die Schnittstellendatei vom Dateityp '" + type + "' konnte nicht importiert werden!";
+}
+
+std::vector<std::string> FiveFailedAttempts(const std::string& type,
+                                            const std::vector<std::string>& failure,
+                                            bool reconnects) {
+  std::vector<std::string> lines;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    lines.insert(lines.end(), failure.begin(), failure.end());
+    if (attempt < 5 && reconnects) {
+      lines.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
+      lines.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
+    }
+  }
+  lines.push_back(NotImportedLine(type));
+  return lines;
+}
+
+std::string LocalTimeNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+EmbeddedImport::EmbeddedImport() { tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO"); }
+
+WorkTree::Result EmbeddedImport::Import(const std::string& type, const std::string& content,
+                                        const std::vector<std::string>& options) {
+  const std::string source = "in." + Lower(type);
+  tree.Put(source, content);
+  std::vector<std::string> args{source, Lower(type)};
+  args.insert(args.end(), options.begin(), options.end());
+  startTime = LocalTimeNow();
+  return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
+}
+
+void EmbeddedImport::ClearLog() const {
+  std::remove((tree.root() + "/Quarvelin_php/log/ladomat.log").c_str());
+}
+
+}  // namespace testing_support
