@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz/FuzzCheck.h"
 #include "support/Config.h"
@@ -53,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string key;
   if (support::LoadConfigKey(path, key)) {
     FUZZ_CHECK(!key.empty());
-    FUZZ_CHECK(key.compare(0, 3, "\xEF\xBB\xBF") != 0);
+    // One byte-order mark at the start of the file is dropped; the key is what follows it.
+    const std::string_view file(reinterpret_cast<const char*>(data), size);
+    const bool marked = file.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    FUZZ_CHECK(file.substr(marked ? 3 : 0).compare(0, key.size(), key) == 0);
     const char last = key.back();
     FUZZ_CHECK(last != ' ' && last != '\t' && last != '\r' && last != '\n');
     FUZZ_CHECK(key.find('\n') == std::string::npos);
