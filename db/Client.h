@@ -38,6 +38,14 @@ struct HostVar {
   static HostVar Text(std::string_view text, std::size_t bufferSize) {
     return HostVar{Kind::kText, text, bufferSize, 0};
   }
+  // A text that ends a C string: text.data()[text.size()] is a NUL, and text holds none (as
+  // a whole std::string without NUL bytes). A backend may pass it on without measuring or
+  // copying it.
+  static HostVar CString(std::string_view text, std::size_t bufferSize) {
+    HostVar host = Text(text, bufferSize);
+    host.nulTerminated = true;
+    return host;
+  }
   static HostVar Int(std::int32_t value) { return HostVar{Kind::kInt, {}, 0, value}; }
 
   Kind kind;
@@ -47,6 +55,7 @@ struct HostVar {
   std::size_t bufferSize;
   // kInt: the value; as an indicator, -1 binds the paired value as NULL.
   std::int32_t value;
+  bool nulTerminated = false;  // see CString
 };
 
 using HostVars = std::vector<HostVar>;

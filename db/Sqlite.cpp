@@ -157,19 +157,24 @@ void ToChar(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_text(context, out.c_str(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
-// The local time; formatted once per second, as a run writes many rows in one.
+// The local time; formatted once per second, as a run writes many rows in one. The text
+// stays where it is, so SQLite takes it without a copy: a statement uses the value of one
+// call before it makes the next.
 void Sysdate(sqlite3_context* context, int, sqlite3_value**) {
   static std::time_t formattedAt = -1;
-  static std::string text;
+  static std::array<char, 20> text{};
   const std::time_t now = std::time(nullptr);
   if (now != formattedAt) {
     std::tm local{};
     localtime_r(&now, &local);
-    text = DateText(DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                              local.tm_min, local.tm_sec});
+    const std::string formatted =
+        DateText(DateParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec});
+    text.fill('\0');
+    formatted.copy(text.data(), text.size() - 1);
     formattedAt = now;
   }
-  sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  sqlite3_result_text(context, text.data(), -1, SQLITE_STATIC);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -260,8 +265,9 @@ class SqliteConnection final : public Connection {
 
   // Some errors (a full disk, for one) make SQLite roll the whole transaction back; the
   // connection then goes on in a new one, as every connection works in an open transaction.
+  // A statement that succeeded leaves the transaction as it was.
   int Settle(int code) {
-    if (sqlite3_get_autocommit(db_.get()) != 0) Begin();
+    if (code != 0 && code != kSqlNotFound && sqlite3_get_autocommit(db_.get()) != 0) Begin();
     return code;
   }
 
@@ -303,8 +309,11 @@ class SqliteConnection final : public Connection {
       if (host.kind == HostVar::Kind::kText) {
         null = null || host.text.empty();
         rc = null ? sqlite3_bind_null(stmt, index)
+                  // A length of -1 tells SQLite that the text ends in a NUL, which spares it
+                  // a terminated copy where it needs one.
                   : sqlite3_bind_text(stmt, index, host.text.data(),
-                                      static_cast<int>(host.text.size()), SQLITE_STATIC);
+                                      host.nulTerminated ? -1 : static_cast<int>(host.text.size()),
+                                      SQLITE_STATIC);
       } else {
         rc = null ? sqlite3_bind_null(stmt, index) : sqlite3_bind_int(stmt, index, host.value);
       }
@@ -332,7 +341,9 @@ class SqliteBackend final : public Backend {
 
   int Connect(const Login&, std::unique_ptr<Connection>& connection) override {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection: SQLite's own locking of it would only cost time.
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     UniqueDb db(raw);
     if (rc != SQLITE_OK) return Code(nullptr, rc);
     sqlite3_extended_result_codes(db.get(), 1);

@@ -29,7 +29,8 @@ void FillHosts(const Statement& statement, const Record& record, db::HostVars& h
     if (bind.kind == Bind::Kind::kInt) {
       hosts.push_back(db::HostVar::Int(record.ints[i]));
     } else {
-      hosts.push_back(db::HostVar::Text(record.fields[i], (*record.layout)[i].BufferSize()));
+      // A field is cut at its first NUL, so the string is a C string as it stands.
+      hosts.push_back(db::HostVar::CString(record.fields[i], (*record.layout)[i].BufferSize()));
     }
   }
 }
