@@ -151,13 +151,15 @@ bool CountsRows(std::string_view statement) {
   return word == "UPDATE" || word == "DELETE" || word == "INSERT";
 }
 
-// The storage of one bound "?". It lives as long as its statement and stays where it is, so
-// a "?" is bound once and each run only fills its buffer; it is bound again only when a
-// value needs a larger buffer or is of another kind.
+// One bound "?" of a prepared statement. A text is bound where the caller holds it; as the
+// system runs its statements with the same record from line to line, the text stays where
+// it is, and a run only sets its length. The "?" is bound again only when its text has moved,
+// outgrows the declared size or is of another kind. An integer is bound to the slot here.
 struct BoundParam {
   bool bound = false;
   HostVar::Kind kind = HostVar::Kind::kText;
-  std::vector<char> text;  // its size is the declared column size
+  const char* boundAt = nullptr;  // where the text was bound
+  std::size_t columnSize = 0;     // the declared size of the text
   SQLINTEGER value = 0;
   SQLLEN indicator = 0;
 };
@@ -342,18 +344,22 @@ class OdbcConnection : public Connection {
       BoundParam& slot = prepared.params[i];
       const SQLUSMALLINT number = static_cast<SQLUSMALLINT>(i + 1);
       if (host.kind == HostVar::Kind::kText) {
+        static char empty = '\0';
+        const char* at = host.text.empty() ? &empty : host.text.data();
         const std::size_t size = std::max<std::size_t>(
             {host.bufferSize > 0 ? host.bufferSize - 1 : 0, host.text.size(), 1});
-        if (!slot.bound || slot.kind != HostVar::Kind::kText || slot.text.size() < size) {
+        if (!slot.bound || slot.kind != HostVar::Kind::kText || slot.boundAt != at ||
+            slot.columnSize < size) {
           slot.kind = HostVar::Kind::kText;
-          slot.text.assign(size, '\0');
+          slot.boundAt = at;
+          slot.columnSize = size;
+          // The driver only reads the text, whatever the pointer's type says.
           int code = check(SQLBindParameter(prepared.stmt.get(), number, SQL_PARAM_INPUT,
-                                            SQL_C_CHAR, SQL_VARCHAR, size, 0, slot.text.data(),
+                                            SQL_C_CHAR, SQL_VARCHAR, size, 0, const_cast<char*>(at),
                                             static_cast<SQLLEN>(size), &slot.indicator));
           slot.bound = code == kSqlOk;
           if (code != kSqlOk) return code;
         }
-        std::copy(host.text.begin(), host.text.end(), slot.text.begin());
         slot.indicator =
             null || host.text.empty() ? SQL_NULL_DATA : static_cast<SQLLEN>(host.text.size());
       } else {
