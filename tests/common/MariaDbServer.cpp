@@ -95,8 +95,10 @@ MariaDbServer::MariaDbServer() {
     fs::remove_all(data, ec);
     std::vector<std::string> install = {installDb};
     install.insert(install.end(), common.begin(), common.end());
+    // Its own temporary directory: test processes that set up their servers at the same time
+    // must not meet in /tmp (a bootstrap then fails on another's temporary table).
     install.insert(install.end(), {"--auth-root-authentication-method=normal", "--skip-test-db",
-                                   "--skip-name-resolve"});
+                                   "--skip-name-resolve", "--tmpdir=" + dir});
     if (RunProgram(Spawn{install, "", {}, "", dir + "/install.log"}) != 0) {
       error_ = "mariadb-install-db failed:\n" + ReadFile(dir + "/install.log");
       return;
