@@ -104,7 +104,7 @@ const char* ParseDate(std::string_view text, std::string_view format, DateParts&
 }
 
 std::string DateText(const DateParts& d) {
-  std::array<char, 32> buffer{};
+  std::array<char, 80> buffer{};  // room for six ints of any value, as the compiler counts
   std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month,
                 d.day, d.hour, d.minute, d.second);
   return buffer.data();
