@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
-#include <map>
 
 #include "db/ErrorMap.h"
 #include "db/StatementCache.h"

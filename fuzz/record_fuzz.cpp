@@ -13,30 +13,27 @@
 
 namespace {
 
-bool Accepts(const import::FileType& type, std::size_t length) {
-  return length == type.lengths[0] || (type.lengths[1] != 0 && length == type.lengths[1]);
-}
-
 void ReadAs(const import::FileType& type, const std::uint8_t* data, std::size_t size) {
   // fmemopen only reads the buffer in mode "rb".
   support::TextFile file(
       support::UniqueFile(fmemopen(const_cast<std::uint8_t*>(data), size, "rb")));
   FUZZ_CHECK(file.IsOpen());
-  const std::size_t longLength =
-      type.lengths[1] > type.lengths[0] ? type.lengths[1] : type.lengths[0];
+  // The lengths as the cycle chooses them, the probe of a type that chooses per file included.
+  import::RecordLengths lengths{};
+  FUZZ_CHECK(import::ChooseRecordLengths(type, file, lengths));
   std::string line;
   import::Record record;
-  while (file.ReadLine(type.readLimit, line)) {
-    FUZZ_CHECK(line.size() <= type.readLimit);
+  while (file.ReadLine(lengths.readLimit, line)) {
+    FUZZ_CHECK(line.size() <= lengths.readLimit);
     FUZZ_CHECK(line.find('\x1A') == std::string::npos);
     const std::string message = support::FormatTemplate(
-        type.lengthMessage, {std::string_view(line), static_cast<long>(type.readLimit),
+        type.lengthMessage, {import::LengthQuote(type, line), static_cast<long>(lengths.readLimit),
                              static_cast<long>(line.size())});
     FUZZ_CHECK(message.size() < support::kMessageBufferSize);
     FUZZ_CHECK(message.find('\0') == std::string::npos);
     // The cycle stops at a line of a wrong length; here the reading goes on, to reach more.
-    if (line == "\n" || !Accepts(type, line.size())) continue;
-    const bool isLong = line.size() == longLength;
+    if (import::IsBareLineBreak(line) || !lengths.Accepts(line.size())) continue;
+    const bool isLong = lengths.IsLong(line.size());
     import::CutRecord(type.layout, line, isLong, record);
     FUZZ_CHECK(record.fields.size() == type.layout.size());
     for (std::size_t i = 0; i < type.layout.size(); ++i) {
