@@ -30,6 +30,17 @@ inline constexpr int kSqlNotFound = 1403;
 inline constexpr int kSqlNullFetched = -1405;
 // ORA-01008 "not all variables bound": a placeholder names a host that was not passed.
 inline constexpr int kSqlHostMissing = -1008;
+// Not an engine's code: a connection to MariaDB or MySQL that could not be made to count the
+// rows an UPDATE matched (db/FoundRows.h). The connect fails with it, and trying again does
+// not help.
+inline constexpr int kFoundRowsNotEnsured = -990001;
+
+// The engine's own account of the last failure: what the driver or the database said.
+struct Diagnostic {
+  std::string sqlState;  // ODBC SQLSTATE, empty where the engine has none
+  long native = 0;       // the engine's own error number
+  std::string message;   // its text, empty when there was no failure or nothing was said
+};
 
 // One host variable of a statement, in placeholder-number order (host i is ":bi").
 struct HostVar {
@@ -77,6 +88,12 @@ class Connection {
 
   virtual int Commit() = 0;
   virtual int Rollback() = 0;
+
+  // What the engine said about the last call that failed.
+  const Diagnostic& LastDiagnostic() const { return diagnostic_; }
+
+ protected:
+  Diagnostic diagnostic_;
 };
 
 struct Login {
@@ -94,6 +111,12 @@ class Backend {
   virtual ~Backend() = default;
   // Connects with login; on 0, connection holds the new connection.
   virtual int Connect(const Login& login, std::unique_ptr<Connection>& connection) = 0;
+
+  // What the driver or the engine said about the last connect that failed.
+  const Diagnostic& LastDiagnostic() const { return diagnostic_; }
+
+ protected:
+  Diagnostic diagnostic_;
 };
 
 // The backend the deployment chose with LADOMAT_DB: unset, ODBC; "sqlite:<path>", the

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#include <odbcinst.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "db/ErrorMap.h"
+#include "db/FoundRows.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
@@ -97,6 +99,7 @@ struct Checker {
   SQLHANDLE handle;
   Engine engine;
   bool engineKnown;
+  Diagnostic* diagnostic;  // receives what the driver said of a failure
 
   int operator()(SQLRETURN rc) const {
     if (SQL_SUCCEEDED(rc)) return kSqlOk;
@@ -108,9 +111,12 @@ struct Checker {
     if (rc == SQL_INVALID_HANDLE || handle == SQL_NULL_HANDLE ||
         !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
                                      static_cast<SQLSMALLINT>(sizeof message), &length))) {
+      *diagnostic = Diagnostic{};
       return kNoDiagnostics;
     }
     std::string_view full(reinterpret_cast<const char*>(message));
+    *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
+                             static_cast<long>(native), std::string(full)};
     EngineError error{engineKnown ? engine : EngineFromPrefixes(full), static_cast<long>(native),
                       std::string_view(reinterpret_cast<const char*>(state)),
                       StripVendorPrefixes(full)};
@@ -191,27 +197,8 @@ class OdbcConnection : public Connection {
     rc = Check(SQL_HANDLE_ENV, env_.get())(dbc_.Allocate(env_.get()));
     if (rc != kSqlOk) return rc;
 
-    // The text holds the password: it is never logged and is wiped after use. Its buffer is
-    // reserved whole beforehand, so that no growing leaves a copy behind in freed memory.
-    std::string text;
-    text.reserve(sizeof "DSN=;UID=;PWD=" + ConnectValueRoom(login.service) +
-                 ConnectValueRoom(login.user) + ConnectValueRoom(login.password));
-    text += "DSN=";
-    AppendConnectValue(text, login.service);
-    text += ";UID=";
-    AppendConnectValue(text, login.user);
-    text += ";PWD=";
-    AppendConnectValue(text, login.password);
-    SQLSMALLINT outLength = 0;
-    SQLRETURN connectRc =
-        SQLDriverConnect(dbc_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                         static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), INT16_MAX)),
-                         nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
-    support::SecureWipe(text);
-    rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
-    if (rc == kSqlNotFound) rc = kNoDiagnostics;  // SQL_NO_DATA: a dialog cancelled
+    rc = DriverConnect(login, {});
     if (rc != kSqlOk) return rc;
-    connected_ = true;
 
     SQLCHAR name[256] = {0};
     SQLSMALLINT nameLength = 0;
@@ -230,6 +217,10 @@ class OdbcConnection : public Connection {
       engine_ = Engine::kOtherOdbc;
     }
     engineKnown_ = true;
+    if (engine_ == Engine::kMariaDb) {
+      rc = EnsureFoundRows(login);
+      if (rc != kSqlOk) return rc;
+    }
 
     return Check(SQL_HANDLE_DBC, dbc_.get())(SQLSetConnectAttr(
         dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
@@ -294,8 +285,76 @@ class OdbcConnection : public Connection {
   int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
 
  private:
-  Checker Check(SQLSMALLINT type, SQLHANDLE handle) const {
-    return Checker{type, handle, engine_, engineKnown_};
+  Checker Check(SQLSMALLINT type, SQLHANDLE handle) {
+    return Checker{type, handle, engine_, engineKnown_, &diagnostic_};
+  }
+
+  // Connects to the data source with the login, attribute appended to the connection text.
+  int DriverConnect(const Login& login, std::string_view attribute) {
+    // The text holds the password: it is never logged and is wiped after use. Its buffer is
+    // reserved whole beforehand, so that no growing leaves a copy behind in freed memory.
+    std::string text;
+    text.reserve(sizeof "DSN=;UID=;PWD=" + ConnectValueRoom(login.service) +
+                 ConnectValueRoom(login.user) + ConnectValueRoom(login.password) +
+                 attribute.size());
+    text += "DSN=";
+    AppendConnectValue(text, login.service);
+    text += ";UID=";
+    AppendConnectValue(text, login.user);
+    text += ";PWD=";
+    AppendConnectValue(text, login.password);
+    text += attribute;
+    SQLSMALLINT outLength = 0;
+    SQLRETURN connectRc =
+        SQLDriverConnect(dbc_.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLSMALLINT>(std::min<std::size_t>(text.size(), INT16_MAX)),
+                         nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
+    support::SecureWipe(text);
+    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
+    if (rc == kSqlNotFound) rc = kNoDiagnostics;  // SQL_NO_DATA: a dialog cancelled
+    if (rc == kSqlOk) connected_ = true;
+    return rc;
+  }
+
+  // MariaDB and MySQL must report the rows an UPDATE matched: where the data source does not
+  // ask for that, the connection is made again with its options and found rows; where that
+  // cannot be ensured, the connect fails.
+  int EnsureFoundRows(const Login& login) {
+    SQLCHAR driver[256] = {0};
+    SQLSMALLINT driverLength = 0;
+    int rc = Check(SQL_HANDLE_DBC,
+                   dbc_.get())(SQLGetInfo(dbc_.get(), SQL_DRIVER_NAME, driver,
+                                          static_cast<SQLSMALLINT>(sizeof driver), &driverLength));
+    if (rc != kSqlOk) return rc;
+    FoundRowsPlan plan =
+        PlanFoundRows(reinterpret_cast<const char*>(driver), ReadDataSource(login.service));
+    if (plan.action == FoundRowsPlan::Action::kCounted) return kSqlOk;
+    if (plan.action == FoundRowsPlan::Action::kReconnect) {
+      (void)Check(SQL_HANDLE_DBC, dbc_.get())(SQLDisconnect(dbc_.get()));
+      connected_ = false;
+      return DriverConnect(login, plan.attribute);
+    }
+    diagnostic_ = Diagnostic{"", 0, plan.reason};
+    return kFoundRowsNotEnsured;
+  }
+
+  // The data source's own entries that decide found rows, as the ODBC installer reads them
+  // (odbc.ini of unixODBC, the registry on Windows: user data sources, then system ones).
+  static DataSourceOptions ReadDataSource(const std::string& name) {
+    auto entry = [&name](const char* key) {
+      char value[256] = {0};
+      int length = SQLGetPrivateProfileString(name.c_str(), key, "", value,
+                                              static_cast<int>(sizeof value), "odbc.ini");
+      return length > 0 ? std::string(value, std::min<std::size_t>(static_cast<std::size_t>(length),
+                                                                   sizeof value - 1))
+                        : std::string();
+    };
+    DataSourceOptions options;
+    options.readable = !entry("Driver").empty();
+    options.option = entry("OPTION");
+    if (options.option.empty()) options.option = entry("OPTIONS");
+    options.foundRows = entry("FOUND_ROWS");
+    return options;
   }
 
   int EndTransaction(SQLSMALLINT completion) {
@@ -396,7 +455,10 @@ class OdbcBackend : public Backend {
   int Connect(const Login& login, std::unique_ptr<Connection>& connection) override {
     auto opened = std::make_unique<OdbcConnection>();
     int rc = opened->Open(login);
-    if (rc != kSqlOk) return rc;
+    if (rc != kSqlOk) {
+      diagnostic_ = opened->LastDiagnostic();
+      return rc;
+    }
     connection = std::move(opened);
     return kSqlOk;
   }

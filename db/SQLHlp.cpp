@@ -30,6 +30,15 @@ void ReportUnreadable(const char* key, const std::string& value) {
   }
 }
 
+// A connection that would count changed rows where the import needs found rows is not used.
+void ReportFoundRowsNotEnsured(const std::string& net, const Diagnostic& why) {
+  support::LogMessage(
+      "Ladomat: Die Datenquelle '%s' zaehlt bei UPDATE nicht sicher die gefundenen Zeilen "
+      "(Option FOUND_ROWS, Bit 2 von OPTION der ODBC-Datenquelle): %s. Es wird nichts "
+      "importiert.",
+      net.c_str(), why.message.c_str());
+}
+
 std::string Limited(std::string value, std::size_t limit) {
   if (value.size() > limit) value.resize(limit);
   return value;
@@ -69,6 +78,7 @@ int Session::dbOpen() {
 
   int code = dbConnect(login_, password_, net_, kSchema);
   if (code != 0) support::LogMessage("Datenbankverbindung fehlgeschlagen, Fehler: %d", code);
+  if (code == kFoundRowsNotEnsured) ReportFoundRowsNotEnsured(net_, backend_->LastDiagnostic());
   return code;
 }
 
@@ -101,6 +111,11 @@ int Session::dbReconnect() {
     }
     support::LogMessage("Fehler dbConnect(dbReconnect)! RC: %ld Versuch-Nr.: %ld",
                         static_cast<long>(code), attempt);
+    if (code == kFoundRowsNotEnsured) {
+      // Another connect would meet the same data source.
+      ReportFoundRowsNotEnsured(net_, backend_->LastDiagnostic());
+      return 0;
+    }
     support::Wait(kReconnectWaitSeconds);
   }
   return 0;

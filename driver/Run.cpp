@@ -127,7 +127,10 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
       deps.makeSession ? deps.makeSession(cipherKey) : nullptr;
   support::SecureWipe(cipherKey);
   if (!session) return kExitFailed;
-  if (session->dbOpen() != 0 && session->dbReconnect() == 0) return kExitFailed;
+  const int openCode = session->dbOpen();
+  // A data source that cannot be made to count found rows stays so on every connect.
+  if (openCode == db::kFoundRowsNotEnsured) return kExitFailed;
+  if (openCode != 0 && session->dbReconnect() == 0) return kExitFailed;
 
   // 5. Database date.
   std::string sysdate;

@@ -97,10 +97,19 @@ MariaDbServer::MariaDbServer() {
     install.insert(install.end(), common.begin(), common.end());
     // Its own temporary directory: test processes that set up their servers at the same time
     // must not meet in /tmp (a bootstrap then fails on another's temporary table).
+    // --force: before it bootstraps, mariadb-install-db looks up the host name and
+    // "localhost" with resolveip and gives up when neither resolves, as on a minimal root
+    // without /etc/hosts and DNS; --skip-name-resolve does not skip that lookup, --force
+    // does and changes nothing else. The server needs no host name: its clients come
+    // through the socket, as localhost.
     install.insert(install.end(), {"--auth-root-authentication-method=normal", "--skip-test-db",
-                                   "--skip-name-resolve", "--tmpdir=" + dir});
-    if (RunProgram(Spawn{install, "", {}, "", dir + "/install.log"}) != 0) {
-      error_ = "mariadb-install-db failed:\n" + ReadFile(dir + "/install.log");
+                                   "--force", "--tmpdir=" + dir});
+    const int status = RunProgram(Spawn{install, "", {}, "", dir + "/install.log"});
+    // The accounts live in mysql.global_priv: without it no login works, whatever the exit
+    // code said.
+    if (status != 0 || !FileExists(data + "/mysql/global_priv.frm")) {
+      error_ = "mariadb-install-db failed (exit code " + std::to_string(status) + "):\n" +
+               ReadFile(dir + "/install.log");
       return;
     }
     // Published by renaming a complete copy: a process never sees half of one.
@@ -168,10 +177,21 @@ MariaDbServer::MariaDbServer() {
   odbcSysIni_ = dir;
   odbcIni_ = dir + "/odbc.ini";
   WriteFile(dir + "/odbcinst.ini", "[MariaDB Test]\nDriver=" + driver + "\n");
-  // OPTION=2 (FOUND_ROWS): an update counts the rows it matched, also those that already
-  // held the new values. Latin-1 on the wire: the texts are single bytes and pass unchanged.
-  WriteFile(odbcIni_, "[" + dsn_ + "]\nDriver=MariaDB Test\nSOCKET=" + socket_ +
-                          "\nOPTION=2\nCHARSET=latin1\n");
+  // The tests' own data source sets OPTION=2 (FOUND_ROWS): an update counts the rows it
+  // matched, also those that already held the new values. The plain one leaves that to the
+  // program. Latin-1 on the wire: the texts are single bytes and pass unchanged.
+  dataSources_ = {
+      {dsn_, {{"Driver", "MariaDB Test"}, {"SOCKET", socket_}, {"OPTION", "2"},
+              {"CHARSET", "latin1"}}},
+      {plainDsn_, {{"Description", "GZSYSTEM"}, {"Driver", "MariaDB Test"},
+                   {"SOCKET", socket_}, {"CHARSET", "latin1"}}},
+  };
+  std::string ini;
+  for (const DataSource& source : dataSources_) {
+    ini += "[" + source.name + "]\n";
+    for (const auto& [key, value] : source.entries) ini += key + "=" + value + "\n";
+  }
+  WriteFile(odbcIni_, ini);
   setenv("ODBCSYSINI", odbcSysIni_.c_str(), 1);
   setenv("ODBCINI", odbcIni_.c_str(), 1);
   ready_ = true;

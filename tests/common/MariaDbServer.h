@@ -7,7 +7,9 @@
 // the ODBC configuration. Once it runs, ODBCSYSINI and ODBCINI of this process point into
 // that directory, so the ODBC backend and every program that the tests start find the data
 // source dsn(). A copy of a freshly initialised data directory is kept in the build
-// directory ("mariadb-datadir-*") to make the next start quicker.
+// directory ("mariadb-datadir-*") to make the next start quicker. Neither making the data
+// directory nor the server looks up a host name: both work on a root without /etc/hosts and
+// DNS (scripts/test-without-hosts.sh shows it).
 //
 // The database GZSYSTEM holds the tables of schema/mariadb.sql and the Oracle functions of
 // schema/mariadb-functions.sql. Sessions run in sql_mode ORACLE,STRICT_ALL_TABLES with
@@ -23,12 +25,19 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/Client.h"
 #include "tests/common/Testing.h"
 
 namespace testing_support {
+
+// An ODBC data source of the server: its name and its entries as odbc.ini holds them.
+struct DataSource {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> entries;
+};
 
 class MariaDbServer {
  public:
@@ -48,6 +57,12 @@ class MariaDbServer {
   // must brace) and the data source as net service name.
   db::Login login() const { return db::Login{user_, password_, dsn_}; }
   const std::string& dsn() const { return dsn_; }
+  // A data source as an administrator writes it: driver, socket and character set, none of
+  // the driver's OPTION flags. The program itself must make it count found rows.
+  db::Login plainLogin() const { return db::Login{user_, password_, plainDsn_}; }
+  const std::string& plainDsn() const { return plainDsn_; }
+  // Both data sources with their entries.
+  const std::vector<DataSource>& dataSources() const { return dataSources_; }
   const std::string& user() const { return user_; }
   const std::string& password() const { return password_; }
   const std::string& odbcSysIni() const { return odbcSysIni_; }  // value of ODBCSYSINI
@@ -92,6 +107,8 @@ class MariaDbServer {
   std::string database_ = "mysql";  // of RunSql
   std::string socket_;
   std::string dsn_ = "LadomatTest";
+  std::string plainDsn_ = "LadomatPlain";
+  std::vector<DataSource> dataSources_;
   std::string user_ = "ladomat";
   std::string password_ = "Gz;Pw{1}=x";
   std::string odbcSysIni_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/common/MariaDbServer.h"
 #include "tests/common/Process.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +37,36 @@ class FileLock {
  private:
   int fd_;
 };
+
+// The data sources of the tests' MariaDB server as the ODBC administrator of Windows keeps
+// user data sources: under HKEY_CURRENT_USER\Software\ODBC\ODBC.INI. Wine's odbc32 finds the
+// data source itself through unixODBC; the program reads its entries (its OPTION) here.
+std::string RegisterDataSources(const Program& program, const std::string& prefix,
+                                const std::vector<DataSource>& sources) {
+  auto quoted = [](const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+      if (c == '\\' || c == '"') out += '\\';
+      out += c;
+    }
+    return out + "\"";
+  };
+  std::string reg = "REGEDIT4\r\n";
+  for (const DataSource& source : sources) {
+    reg += "\r\n[HKEY_CURRENT_USER\\Software\\ODBC\\ODBC.INI\\" + source.name + "]\r\n";
+    for (const auto& [key, value] : source.entries) {
+      reg += quoted(key) + "=" + quoted(value) + "\r\n";
+    }
+  }
+  const std::string file = prefix + ".datasources.reg";
+  WriteFile(file, reg);
+  const std::string log = prefix + ".regedit.log";
+  std::vector<std::string> command = program.command;
+  command.resize(1);
+  command.insert(command.end(), {"regedit", "/S", file});
+  int rc = RunProgram(Spawn{command, "", program.env, "", log});
+  return rc == 0 ? std::string() : "regedit failed:\n" + ReadFile(log);
+}
 
 WineSetup SetUp() {
   WineSetup setup;
@@ -84,6 +115,11 @@ WineSetup SetUp() {
   if (!server.empty()) {
     // Exits at once when a server already runs for the prefix.
     RunProgram(Spawn{{server, "-p30"}, "", setup.program.env, "", ""});
+  }
+  const MariaDbServer& mariadb = SharedMariaDb();
+  if (mariadb.ready()) {
+    setup.error = RegisterDataSources(setup.program, prefix, mariadb.dataSources());
+    if (!setup.error.empty()) return setup;
   }
   setup.ready = true;
   return setup;

@@ -42,7 +42,10 @@ class ScriptedBackend : public db::Backend {
     if (!failures_.empty()) {
       int code = failures_.front();
       failures_.pop_front();
-      if (code != 0) return code;
+      if (code != 0) {
+        diagnostic_ = db::Diagnostic{"", 0, "vom Test verweigert"};
+        return code;
+      }
     }
     return real_->Connect(login, connection);
   }
@@ -105,6 +108,23 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
   EXPECT_EQ(session->dbOpen(), -1017);
   EXPECT_THAT(log.Messages(), ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -1017"));
   EXPECT_EQ(logins.at(0).user, "");
+}
+
+// A data source that cannot be made to count found rows is named with the option; trying it
+// again would meet the same data source, so the reconnect gives up at once.
+TEST_F(SessionTest, FoundRowsNotEnsuredNamesTheOptionAndIsNotTriedAgain) {
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}, {"PASS", "p"}, {"NET8", "GZMY"}}));
+  auto session = MakeSession({db::kFoundRowsNotEnsured, db::kFoundRowsNotEnsured, 0});
+  EXPECT_EQ(session->dbOpen(), db::kFoundRowsNotEnsured);
+  const std::string line =
+      "Ladomat: Die Datenquelle 'GZMY' zaehlt bei UPDATE nicht sicher die gefundenen Zeilen "
+      "(Option FOUND_ROWS, Bit 2 von OPTION der ODBC-Datenquelle): vom Test verweigert. Es wird "
+      "nichts importiert.";
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001", line));
+  EXPECT_EQ(session->dbReconnect(), 0);
+  EXPECT_EQ(logins.size(), 2u);
+  EXPECT_EQ(log.Messages().back(), line);
 }
 
 TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {

@@ -230,6 +230,13 @@ TEST_F(RunTest, NoDatabaseLeavesTheSourceAlone) {
   EXPECT_TRUE(FileExists(source));
 }
 
+TEST_F(RunTest, FoundRowsNotEnsuredEndsBeforeAnyReconnectOrMark) {
+  scripted->openResult = db::kFoundRowsNotEnsured;
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen"));
+  EXPECT_TRUE(FileExists(source));
+}
+
 TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
   scripted->openResult = -3113;
   scripted->reconnectResults = {1};

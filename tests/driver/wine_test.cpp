@@ -59,10 +59,11 @@ struct Outcome {
   std::string tables;                 // the server's snapshot after the run
 };
 
-Outcome RunBuild(const Program& program, const Files& files, const Args& args) {
+Outcome RunBuild(const Program& program, const Files& files, const Args& args,
+                 const std::string& dsn = testing_support::SharedMariaDb().dsn()) {
   const MariaDbServer& server = testing_support::SharedMariaDb();
   WorkTree tree(program);
-  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", dsn);
   for (const auto& [name, content] : files) tree.Put(name, content);
   WorkTree::Result result = tree.Run(args, server.OdbcEnv());
   const std::string log = tree.LogText();
@@ -179,6 +180,25 @@ TEST(WineTest, EveryFileTypeImportsFromCrLfAsOnLinux) {
     EXPECT_TRUE(OnlyCrLf(onWindows.log)) << onWindows.log;
     EXPECT_NE(onWindows.tables, empty);
     EXPECT_EQ(onWindows.tables, onLinux.tables);
+  }
+}
+
+// The data source as an administrator writes it, without the driver's found-rows option: the
+// Windows build, too, reads its options and asks for found rows, so a record given twice, and
+// the same file imported twice, leave one row.
+TEST(WineTest, ARecordGivenTwiceStaysOneRowOnAPlainDataSource) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  const std::string record = testing_support::Records20P(1);
+  const Files files = {{"in.20p", WithCrLf(record + record)}};
+  ASSERT_TRUE(server.ResetTables());
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    Outcome outcome = RunBuild(Windows(), files, {"in.20p", "20P"}, server.plainDsn());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.output << outcome.log;
+    EXPECT_THAT(outcome.messages, testing::Contains("2 von 2 Datensaetze in MGSST20P eingefuegt"));
+    EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "1");
   }
 }
 

@@ -207,6 +207,49 @@ TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
   EXPECT_EQ(sqlite.Rows(sample.queries[0]).size(), sample.rows);
 }
 
+// A data source as an administrator writes it, without the driver's found-rows option, gives
+// the tables of the tests' own data source, which has it: the program asks for found rows
+// itself. Each file holds its first record twice and is imported twice; an update that counted
+// changed rows would find nothing the second time and insert the record again.
+TEST_P(ImportBackendsTest, APlainDataSourceGivesTheTablesOfOneWithFoundRows) {
+  LADOMAT_REQUIRE_MARIADB();
+  const Sample& sample = GetParam();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  const std::string name = "sample." + sample.type;
+  std::string content =
+      testing_support::ReadFile(testing_support::SourceDir() + "/samples/" + name);
+  content.insert(0, content.substr(0, content.find('\n') + 1));
+
+  // The rows of every query after each of the two runs.
+  auto importTwice = [&](const std::string& dsn) {
+    std::vector<std::vector<Rows>> tables;
+    EXPECT_TRUE(server.ResetTables());
+    if (!sample.setup.empty()) {
+      EXPECT_TRUE(server.RunSql(sample.setup));
+    }
+    testing_support::WorkTree tree;
+    tree.WriteConfig(server.user(), server.password(), "ORACLE", dsn);
+    for (int run = 0; run < 2; ++run) {
+      tree.Put(name, content);
+      EXPECT_EQ(tree.Run({name, sample.type}, OdbcEnv(server)).exitCode, 0)
+          << dsn << ", run " << run + 1 << "\n"
+          << tree.LogText();
+      std::vector<Rows> rows;
+      for (const std::string& query : sample.queries) rows.push_back(MariaRows(server, query));
+      tables.push_back(rows);
+    }
+    return tables;
+  };
+  const std::vector<std::vector<Rows>> withOption = importTwice(server.dsn());
+  const std::vector<std::vector<Rows>> plain = importTwice(server.plainDsn());
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain, withOption);
+  // The same file again leaves the tables as the first run did.
+  EXPECT_EQ(plain[1], plain[0]);
+  // The record given twice is one row.
+  EXPECT_EQ(plain[0][0].size(), sample.rows);
+}
+
 // ---- Tables of older installations ------------------------------------------------------
 
 // Without AswKst and AswKal every record falls back to the statements without them.

@@ -1,0 +1,41 @@
+// Rows matched, not rows changed: the system's "no row found" (1403) after an UPDATE decides
+// between keeping a row and inserting it again. MariaDB and MySQL report the rows an UPDATE
+// changed unless the client asks for found rows at its connect (Connector/ODBC: bit 2 of the
+// data source's OPTION, or MySQL's FOUND_ROWS=1). An update that finds its row unchanged
+// would then count 0, and the record would be inserted a second time.
+//
+// The ODBC backend reads the data source's own options and, where found rows are not among
+// them, connects again with them added; where it cannot be sure, it does not import.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace db {
+
+// What the data source holds, as the ODBC installer reads it; an entry it lacks is empty.
+struct DataSourceOptions {
+  bool readable = false;  // the data source's entries could be read (it names its driver)
+  std::string option;     // OPTION (MariaDB's alias OPTIONS as well)
+  std::string foundRows;  // FOUND_ROWS (MySQL Connector/ODBC's named option)
+};
+
+// Bit 2 of Connector/ODBC's OPTION: FLAG_FOUND_ROWS.
+inline constexpr unsigned long kOptionFoundRows = 2;
+
+struct FoundRowsPlan {
+  enum class Action {
+    kCounted,     // the connection already counts found rows
+    kReconnect,   // connect again with `attribute` appended to the connection text
+    kNotEnsured,  // found rows cannot be ensured: do not import
+  };
+  Action action = Action::kNotEnsured;
+  std::string attribute;  // kReconnect: ";OPTION=<n>" or ";FOUND_ROWS=1"
+  std::string reason;     // kNotEnsured: why, in German, for the log
+};
+
+// The plan for a connection to MariaDB or MySQL through the driver of that name
+// (SQL_DRIVER_NAME: "libmaodbc.so", "maodbc.dll", "libmyodbc8a.so", "myodbc8w.dll", ...).
+FoundRowsPlan PlanFoundRows(std::string_view driverName, const DataSourceOptions& dataSource);
+
+}  // namespace db
