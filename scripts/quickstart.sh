@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program, lays out a working tree in work/ as an installation has it, creates
-# an embedded database with the stand-in schema and imports the sample files into it.
+# Builds the program and its companion tools ladomat_crypt and ladomat_check, lays out a
+# working tree in work/ as an installation has it, creates an embedded database with the
+# stand-in schema and imports the sample files into it.
 #
 #   work/Files/Quarvelin.Ini          configuration file, values encrypted
 #   work/Files/ladomat.key            key of the configuration values (mode 600)
@@ -13,7 +14,7 @@ build=${BUILD_DIR:-$root/build}
 work=${WORK_DIR:-$root/work}
 
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target Ladomat_Oracle ladomat_crypt
+cmake --build "$build" -j"$(nproc)" --target Ladomat_Oracle ladomat_crypt ladomat_check
 
 mkdir -p "$work/Files" "$work/Quarvelin_php/log" "$work/Ladomat/bin"
 key_file="$work/Files/ladomat.key"

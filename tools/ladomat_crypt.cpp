@@ -58,39 +58,42 @@ constexpr const char* kDefaultSection = "Datenbank";
 constexpr const char* kLineBreak = "\r\n";  // the product's files are Windows text files
 
 constexpr const char* kUsage =
-    "Usage:\n"
-    "  ladomat_crypt [--key-file <path>] value\n"
-    "      Reads one value from standard input and prints its stored form (upper-case\n"
-    "      hexadecimal).\n"
-    "  ladomat_crypt [--key-file <path>] [--section <name>] config <path> <entry>...\n"
-    "      Sets entries of the configuration file <path>. An <entry> is <KEY>=<plain>, or\n"
-    "      <KEY> alone: its value is then read from standard input, one line per such entry\n"
-    "      in the order given. The value of PASS (of every key whose name holds PASS) is\n"
-    "      read that way only, never taken from the command line, e.g.\n"
+    "Aufruf:\n"
+    "  ladomat_crypt [--key-file <Pfad>] value\n"
+    "      Liest einen Wert von der Standardeingabe und gibt seine gespeicherte Form aus\n"
+    "      (hexadezimal, Grossbuchstaben).\n"
+    "  ladomat_crypt [--key-file <Pfad>] [--section <Abschnitt>] config <Datei> <Eintrag>...\n"
+    "      Setzt Eintraege der Konfigurationsdatei <Datei>. Ein <Eintrag> ist <NAME>=<Wert>\n"
+    "      oder <NAME> allein: sein Wert wird dann von der Standardeingabe gelesen, eine Zeile\n"
+    "      je solchem Eintrag in der angegebenen Reihenfolge. Der Wert von PASS (jedes\n"
+    "      Eintrags, dessen Name PASS enthaelt) wird nur so gelesen, nie von der\n"
+    "      Kommandozeile, z. B.\n"
     "        ladomat_crypt config Quarvelin.Ini LOGIN=scott PASS DB_SYSTEM=ORACLE NET8=orcl\n"
-    "      A key that the file holds gets its new value in its own line; every other line\n"
-    "      stays as it is, byte for byte. A key that the file lacks is added as a record at\n"
-    "      the end, in section <name> (default \"Datenbank\"). The file is replaced only once\n"
-    "      the new one is written whole, and the previous one is kept as <path>.bak. A file\n"
-    "      that does not exist is created.\n"
+    "      Ein Eintrag, den die Datei hat, bekommt seinen neuen Wert in seiner eigenen Zeile;\n"
+    "      jede andere Zeile bleibt Byte fuer Byte, wie sie ist. Ein Eintrag, der der Datei\n"
+    "      fehlt, wird an ihrem Ende als Satz angefuegt, im Abschnitt <Abschnitt> (Vorgabe\n"
+    "      \"Datenbank\"). Die Datei wird erst ersetzt, wenn die neue ganz geschrieben ist, und\n"
+    "      die vorige bleibt als <Datei>.bak. Eine Datei, die es nicht gibt, wird angelegt.\n"
+    "      Zum Schluss nennt eine Zeile die geschriebenen Eintraege (ihre Namen, nie einen\n"
+    "      Wert).\n"
     "  ladomat_crypt --help\n"
     "\n"
-    "Standard input: at a terminal each value is asked for by a prompt and not echoed;\n"
-    "otherwise one line is read per value (its line break, LF or CR LF, not part of it).\n"
+    "Standardeingabe: am Terminal wird jeder Wert ohne Echo erfragt; sonst wird je Wert eine\n"
+    "Zeile gelesen (ihr Zeilenumbruch, LF oder CR LF, gehoert nicht dazu).\n"
     "\n"
-    "Key: the environment variable LADOMAT_KEY when it is set and not empty, otherwise the\n"
-    "first line of the file given with --key-file (its line break, a leading UTF-8 byte-order\n"
-    "mark and trailing blanks not part of the key).\n"
+    "Schluessel: die Umgebungsvariable LADOMAT_KEY, wenn sie gesetzt und nicht leer ist, sonst\n"
+    "die erste Zeile der Datei, die --key-file nennt (ohne ihren Zeilenumbruch, eine UTF-8-\n"
+    "Bytereihenfolgemarke an ihrem Anfang und Leerzeichen an ihrem Ende).\n"
     "\n"
-    "Configuration file: records of two lines each, lines ending with CR LF:\n"
-    "  <n>;<section>;          section line\n"
-    "  <n>;<KEY>;<stored form> entry line\n"
-    "with n = 1, 2, 3, ... so that a lookup by key alone (empty section, number 0) finds\n"
-    "exactly its record. A plain value holds at most 96 bytes.\n"
+    "Konfigurationsdatei: Saetze aus je zwei Zeilen, jede Zeile endet mit CR LF:\n"
+    "  <n>;<Abschnitt>;               Abschnittszeile\n"
+    "  <n>;<NAME>;<gespeicherte Form> Eintragszeile\n"
+    "mit n = 1, 2, 3, ..., damit eine Suche nur nach dem Namen (leerer Abschnitt, Nummer 0)\n"
+    "genau ihren Satz findet. Ein Wert hat hoechstens 96 Bytes.\n"
     "\n"
-    "Exit codes: 0 done, 1 wrong arguments or value, 2 no key, 3 file not read or written,\n"
-    "4 the changed file would not give the values back as the program reads them (the file\n"
-    "is left unchanged).\n";
+    "Exit-Code: 0 erledigt, 1 falscher Aufruf oder Wert, 2 kein Schluessel, 3 Datei nicht\n"
+    "           gelesen oder geschrieben, 4 das Programm wuerde die Werte aus der geaenderten\n"
+    "           Datei nicht zuruecklesen (die Datei bleibt unveraendert)\n";
 
 struct Options {
   std::string keyFile;
@@ -119,12 +122,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.help = true;
     } else if (arg == "--key-file" || arg == "--section") {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "ladomat_crypt: %s needs a value\n", argv[i]);
+        std::fprintf(stderr, "ladomat_crypt: %s braucht einen Wert\n", argv[i]);
         return false;
       }
       (arg == "--key-file" ? options.keyFile : options.section) = argv[++i];
     } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-      std::fprintf(stderr, "ladomat_crypt: unknown option %s\n", argv[i]);
+      std::fprintf(stderr, "ladomat_crypt: unbekannte Option %s\n", argv[i]);
       return false;
     } else {
       options.arguments.emplace_back(arg);
@@ -139,7 +142,7 @@ bool IsSecretKey(std::string name) {
 }
 
 bool TooLong() {
-  std::fprintf(stderr, "ladomat_crypt: a value holds at most %d bytes\n",
+  std::fprintf(stderr, "ladomat_crypt: ein Wert hat hoechstens %d Bytes\n",
                static_cast<int>(kMaxPlainBytes));
   return false;
 }
@@ -147,7 +150,7 @@ bool TooLong() {
 bool CheckPlain(std::string_view plain) {
   if (plain.find('\0') != std::string_view::npos) {
     // The stored value ends at its first zero byte: the rest would be lost.
-    std::fputs("ladomat_crypt: a value holds no NUL byte\n", stderr);
+    std::fputs("ladomat_crypt: ein Wert darf kein NUL-Byte enthalten\n", stderr);
     return false;
   }
   return plain.size() <= kMaxPlainBytes || TooLong();
@@ -156,15 +159,16 @@ bool CheckPlain(std::string_view plain) {
 // A name of a section or key: not empty, and nothing that would end its field or line.
 bool CheckName(std::string_view what, std::string_view name) {
   if (!name.empty() && name.find_first_of(";\r\n") == std::string_view::npos) return true;
-  std::fprintf(stderr, "ladomat_crypt: invalid %.*s name \"%.*s\"\n", static_cast<int>(what.size()),
-               what.data(), static_cast<int>(name.size()), name.data());
+  std::fprintf(stderr, "ladomat_crypt: ungueltiger Name %.*s: \"%.*s\"\n",
+               static_cast<int>(what.size()), what.data(), static_cast<int>(name.size()),
+               name.data());
   return false;
 }
 
 bool CheckLine(const std::string& line, std::size_t limit) {
   if (line.size() + 1 <= limit) return true;  // + 1: the line break, read as one character
-  std::fprintf(stderr, "ladomat_crypt: line longer than %d characters: %s\n",
-               static_cast<int>(limit), line.c_str());
+  std::fprintf(stderr, "ladomat_crypt: Zeile laenger als %d Zeichen: %s\n", static_cast<int>(limit),
+               line.c_str());
   return false;
 }
 
@@ -246,7 +250,7 @@ bool ReadValue(const std::string& name, std::string& value) {
   }
   if (!value.empty() && value.back() == '\r') value.pop_back();
   if (!any) {
-    std::fprintf(stderr, "ladomat_crypt: %s: nothing on standard input\n", name.c_str());
+    std::fprintf(stderr, "ladomat_crypt: %s: nichts auf der Standardeingabe\n", name.c_str());
     return false;
   }
   return tooLong ? TooLong() : CheckPlain(value);
@@ -330,11 +334,6 @@ bool WriteWhole(const std::string& path, const std::string& content,
   return std::fclose(file.release()) == 0 && written;
 }
 
-int CannotWrite(const char* what, const std::string& path, const std::string& reason) {
-  std::fprintf(stderr, "ladomat_crypt: cannot %s %s: %s\n", what, path.c_str(), reason.c_str());
-  return kExitWrite;
-}
-
 // The file's content with the entries set: the line of a key that the file holds gets the
 // new stored form after its second separator; keys that it lacks are added as records before
 // a single line left over at the end (which belongs to no record).
@@ -383,23 +382,25 @@ bool ChangedContent(const std::string& old, const std::vector<Entry>& entries,
   return true;
 }
 
-// Whether the reader of the program finds every entry in the file at path with its value,
-// as the database session looks it up (empty section, number 0).
-bool ReadsBack(const std::string& path, const std::vector<Entry>& entries, const std::string& key) {
+// The first entry that the reader of the program does not find in the file at path with its
+// value, as the database session looks it up (empty section, number 0); nullptr when it finds
+// every one.
+const Entry* NotReadBack(const std::string& path, const std::vector<Entry>& entries,
+                         const std::string& key) {
   for (const Entry& entry : entries) {
     support::ConfigEntry found = support::ReadConfigValue("", entry.name, 0, path, key);
     const bool same = found.key == entry.name && found.value == entry.plain;
     support::SecureWipe(found.value);
-    if (!same) {
-      std::fprintf(stderr,
-                   "ladomat_crypt: the program would not read %s back from the changed file "
-                   "(an earlier record matches every key, or a line is too long); %s is left "
-                   "unchanged\n",
-                   entry.name.c_str(), path.c_str());
-      return false;
-    }
+    if (!same) return &entry;
   }
-  return true;
+  return nullptr;
+}
+
+// "LOGIN, PASS": the names of the entries, never a value.
+std::string EntryNames(const std::vector<Entry>& entries) {
+  std::string names;
+  for (const Entry& entry : entries) names += (names.empty() ? "" : ", ") + entry.name;
+  return names;
 }
 
 int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::string& section,
@@ -411,42 +412,58 @@ int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::
     if (!ec) path = target.string();
   }
   const bool exists = fs::exists(path, ec);
+  // Says why the file stays as it is and returns code. The message names the configuration
+  // file, never the temporary file beside it, which is gone by the time the operator reads it.
+  const auto refuse = [&path, exists](int code, const std::string& why) {
+    std::fprintf(stderr, "ladomat_crypt: %s%s%s %s\n", why.c_str(), why.empty() ? "" : "; ",
+                 path.c_str(), exists ? "bleibt unveraendert" : "wird nicht angelegt");
+    return code;
+  };
   std::string old;
   std::optional<fs::perms> permissions;
   if (exists) {
-    if (fs::is_directory(path, ec)) return CannotWrite("read", path, "a directory");
-    if (!ReadWhole(path, old)) return CannotWrite("read", path, std::strerror(errno));
+    if (fs::is_directory(path, ec)) {
+      return refuse(kExitWrite, path + " kann nicht gelesen werden: ein Verzeichnis");
+    }
+    if (!ReadWhole(path, old)) {
+      return refuse(kExitWrite, path + " kann nicht gelesen werden: " + std::strerror(errno));
+    }
     permissions = fs::status(path, ec).permissions();
   }
   std::string content;
-  if (!ChangedContent(old, entries, section, key, content)) return kExitUsage;
+  if (!ChangedContent(old, entries, section, key, content)) return refuse(kExitUsage, "");
 
   // The new file is written whole beside the old one, with the old one's permissions, and
   // checked before it replaces it.
   const std::string temporary = path + ".tmp";
   if (!WriteWhole(temporary, content, permissions)) {
-    const int code = CannotWrite("write", temporary, std::strerror(errno));
+    const std::string reason = std::strerror(errno);
     fs::remove(temporary, ec);
-    return code;
+    return refuse(kExitWrite,
+                  path + " kann nicht geschrieben werden (die neue Datei daneben): " + reason);
   }
-  if (!ReadsBack(temporary, entries, key)) {
+  if (const Entry* lost = NotReadBack(temporary, entries, key)) {
     fs::remove(temporary, ec);
-    return kExitUnreadable;
+    return refuse(kExitUnreadable, "das Programm wuerde " + lost->name +
+                                       " aus der geaenderten Datei nicht zuruecklesen (ein "
+                                       "frueherer Satz passt zu jedem Eintrag, oder eine Zeile "
+                                       "ist zu lang)");
   }
   if (exists) {
     fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
     if (ec) {
-      const int code = CannotWrite("write", path + ".bak", ec.message());
+      const std::string reason = ec.message();
       fs::remove(temporary, ec);
-      return code;
+      return refuse(kExitWrite, path + ".bak kann nicht geschrieben werden: " + reason);
     }
   }
   fs::rename(temporary, path, ec);
   if (ec) {
-    const int code = CannotWrite("replace", path, ec.message());
+    const std::string reason = ec.message();
     fs::remove(temporary, ec);
-    return code;
+    return refuse(kExitWrite, path + " kann nicht ersetzt werden: " + reason);
   }
+  std::printf("Eintraege geschrieben in %s: %s\n", path.c_str(), EntryNames(entries).c_str());
   return kExitOk;
 }
 
@@ -454,8 +471,10 @@ int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::
 
 int RunValue(const std::vector<std::string>& args, const std::string& key) {
   if (args.size() != 1) {
-    std::fputs("ladomat_crypt: value takes no operand: the value is read from standard input\n",
-               stderr);
+    std::fputs(
+        "ladomat_crypt: value erwartet keinen Operanden: der Wert wird von der Standardeingabe "
+        "gelesen\n",
+        stderr);
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
@@ -476,18 +495,18 @@ bool ParseEntries(const std::vector<std::string>& args, std::vector<Entry>& entr
     entry.name = arg.substr(0, eq);
     entry.fromInput = eq == std::string::npos;
     if (!entry.fromInput) entry.plain = arg.substr(eq + 1);
-    if (!CheckName("key", entry.name) || !CheckPlain(entry.plain)) return false;
+    if (!CheckName("des Eintrags", entry.name) || !CheckPlain(entry.plain)) return false;
     if (!entry.fromInput && IsSecretKey(entry.name)) {
       std::fprintf(stderr,
-                   "ladomat_crypt: the value of %s is never taken from the command line (other "
-                   "users see it in the process list): give %s alone and enter the value on "
-                   "standard input\n",
+                   "ladomat_crypt: der Wert von %s wird nie von der Kommandozeile genommen "
+                   "(andere Benutzer sehen ihn in der Prozessliste): %s allein angeben und den "
+                   "Wert auf der Standardeingabe eingeben\n",
                    entry.name.c_str(), entry.name.c_str());
       return false;
     }
     for (const Entry& other : entries) {
       if (other.name == entry.name) {
-        std::fprintf(stderr, "ladomat_crypt: key %s given twice\n", entry.name.c_str());
+        std::fprintf(stderr, "ladomat_crypt: Eintrag %s doppelt angegeben\n", entry.name.c_str());
         return false;
       }
     }
@@ -502,7 +521,7 @@ int RunConfig(const std::vector<std::string>& args, const std::string& section,
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  if (!CheckName("section", section)) return kExitUsage;
+  if (!CheckName("des Abschnitts", section)) return kExitUsage;
   std::vector<Entry> entries;
   if (!ParseEntries(args, entries)) return kExitUsage;
   for (Entry& entry : entries) {
@@ -537,8 +556,8 @@ int main(int argc, char** argv) {
   std::string key;
   if (!support::LoadConfigKey(options.keyFile, key)) {
     std::fprintf(stderr,
-                 "ladomat_crypt: no key: set %s or give --key-file <path> (a file whose first "
-                 "line is the key)\n",
+                 "ladomat_crypt: kein Schluessel: %s setzen oder --key-file <Pfad> angeben "
+                 "(eine Datei, deren erste Zeile der Schluessel ist)\n",
                  support::kConfigKeyVariable);
     return kExitNoKey;
   }

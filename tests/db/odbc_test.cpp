@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "db/Client.h"
@@ -79,6 +80,8 @@ const LoginCase kLogins[] = {
      "ALTER USER 'ladomat'@'localhost' ACCOUNT LOCK;",
      "ALTER USER 'ladomat'@'localhost' ACCOUNT UNLOCK;"},
 };
+
+void PrintTo(const LoginCase& c, std::ostream* out) { *out << c.name << ", code " << c.code; }
 
 class OdbcLoginTest : public OdbcTest, public ::testing::WithParamInterface<LoginCase> {};
 

@@ -141,6 +141,44 @@ TEST_F(CryptToolTest, LeavesAFileAloneWhoseRecordsTheProgramWouldNotFindTheValue
   EXPECT_FALSE(FileExists(ini_ + ".bak"));
 }
 
+// The line of a run that wrote the file names the entries and never a value, neither one given
+// on the command line nor one read from standard input.
+TEST_F(CryptToolTest, SaysWhichEntriesItWroteWithoutTheirValues) {
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  ASSERT_EQ(Run("config '" + ini_ + "' LOGIN=scott PASS NET8=GZ", "geheim\n"), 0) << Err();
+  EXPECT_EQ(Out(), "Eintraege geschrieben in " + ini_ + ": LOGIN, PASS, NET8\n");
+  EXPECT_EQ(Err(), "");
+}
+
+// A change refused names the configuration file, not the temporary file beside it.
+TEST_F(CryptToolTest, RefusedChangeNamesTheConfigurationFile) {
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  const struct {
+    const char* what;
+    bool blockTemporary;  // a folder holding a file where the new file would be written
+    int code;
+  } kCases[] = {
+      {"the program would not read the value back", false, 4},
+      {"the new file cannot be written", true, 3},
+  };
+  // A section line without separators: its record matches every lookup of the program.
+  const std::string old = "COMPORT\r\n1;PORT;COM1\r\n";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    if (c.blockTemporary) {
+      std::filesystem::create_directory(ini_ + ".tmp");
+      WriteFile(ini_ + ".tmp/x", "");
+    }
+    WriteFile(ini_, c.blockTemporary ? "" : old);
+    EXPECT_EQ(Run("config '" + ini_ + "' PASS", "geheim\n"), c.code);
+    EXPECT_NE(Err().find(ini_ + " bleibt unveraendert"), std::string::npos) << Err();
+    EXPECT_EQ(Err().find(ini_ + ".tmp"), std::string::npos) << Err();
+    EXPECT_EQ(Err().find("geheim"), std::string::npos) << Err();
+    EXPECT_EQ(ReadFile(ini_), c.blockTemporary ? "" : old);
+    EXPECT_FALSE(FileExists(ini_ + ".bak"));
+  }
+}
+
 TEST_F(CryptToolTest, MissingKeyWritesNothing) {
   ScopedEnvVar var("LADOMAT_KEY", nullptr);
   EXPECT_EQ(Run("config '" + ini_ + "' LOGIN=scott"), 2);
