@@ -92,7 +92,20 @@ class Connection {
   // What the engine said about the last call that failed.
   const Diagnostic& LastDiagnostic() const { return diagnostic_; }
 
+  // The rows that the last Execute of an INSERT, UPDATE or DELETE processed (0 after any
+  // other call, or a failure).
+  long RowsProcessed() const { return rows_; }
+
  protected:
+  long rows_ = 0;
+  // Forgets the last failure; each call starts so, and a failure fills it anew.
+  void ClearDiagnostic() {
+    rows_ = 0;
+    diagnostic_.sqlState.clear();
+    diagnostic_.native = 0;
+    diagnostic_.message.clear();
+  }
+
   Diagnostic diagnostic_;
 };
 

@@ -227,6 +227,7 @@ class OdbcConnection : public Connection {
   }
 
   int Execute(std::string_view statement, const HostVars& hosts) override {
+    ClearDiagnostic();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
     if (rc != kSqlOk) return rc;
@@ -236,6 +237,7 @@ class OdbcConnection : public Connection {
     if (rc == kSqlOk && prepared->countsRows) {
       SQLLEN rows = 0;
       rc = check(SQLRowCount(prepared->stmt.get(), &rows));
+      if (rc == kSqlOk) rows_ = rows > 0 ? static_cast<long>(rows) : 0;
       if (rc == kSqlOk && rows == 0) rc = kSqlNotFound;
     }
     // An INSERT, UPDATE or DELETE leaves no cursor to close.
@@ -245,6 +247,7 @@ class OdbcConnection : public Connection {
 
   int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                  std::size_t outBufferSize) override {
+    ClearDiagnostic();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
     if (rc != kSqlOk) return rc;
@@ -270,6 +273,7 @@ class OdbcConnection : public Connection {
   }
 
   int ExecuteImmediate(std::string_view statement) override {
+    ClearDiagnostic();
     if (!connected_) return kNoDiagnostics;
     StmtHandle stmt;
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
@@ -358,6 +362,7 @@ class OdbcConnection : public Connection {
   }
 
   int EndTransaction(SQLSMALLINT completion) {
+    ClearDiagnostic();
     if (!connected_) return kNoDiagnostics;
     return Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion));
   }

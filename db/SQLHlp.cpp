@@ -1,5 +1,8 @@
 #include "db/SQLHlp.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "support/Config.h"
 #include "support/Env.h"
 #include "support/Log.h"
@@ -44,7 +47,69 @@ std::string Limited(std::string value, std::size_t limit) {
   return value;
 }
 
+// Replaces every occurrence of secret in text by "***".
+void MaskSecret(std::string& text, std::string_view secret) {
+  if (secret.empty()) return;
+  for (std::size_t at = text.find(secret); at != std::string::npos;
+       at = text.find(secret, at + 3)) {
+    text.replace(at, secret.size(), "***");
+  }
+}
+
+// Replaces the value of every attribute named name ("PWD=") of a connection text in text.
+void MaskAttribute(std::string& text, std::string_view name) {
+  auto upper = [](unsigned char c) { return static_cast<char>(std::toupper(c)); };
+  std::string folded(text.size(), '\0');
+  std::transform(text.begin(), text.end(), folded.begin(), upper);
+  for (std::size_t at = folded.find(name); at != std::string::npos;
+       at = folded.find(name, at + 1)) {
+    const std::size_t start = at + name.size();
+    std::size_t end = start;
+    if (end < text.size() && text[end] == '{') {
+      // A braced value ends at a "}" that is not doubled.
+      ++end;
+      while (end < text.size()) {
+        if (text[end] == '}' && (end + 1 >= text.size() || text[end + 1] != '}')) {
+          ++end;
+          break;
+        }
+        end += text[end] == '}' ? 2 : 1;
+      }
+      end = std::min(end, text.size());
+    } else {
+      while (end < text.size() && text[end] != ';' && text[end] != ' ') ++end;
+    }
+    text.replace(start, end - start, "***");
+    folded.replace(start, end - start, "***");
+  }
+}
+
 }  // namespace
+
+std::string DiagnosticLine(const Diagnostic& diagnostic, std::string_view secret) {
+  std::string text = diagnostic.message;
+  // One line: the engine's line breaks and other control characters become blanks.
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  MaskSecret(text, secret);
+  MaskAttribute(text, "PWD=");
+  MaskAttribute(text, "PASSWORD=");
+  if (text.size() > kDiagnosticTextLimit) {
+    text.resize(kDiagnosticTextLimit - 3);
+    text += "...";
+  }
+  std::string line(kDiagnosticPrefix);
+  if (!diagnostic.sqlState.empty()) line += "SQLSTATE " + diagnostic.sqlState + ", ";
+  line += "Code " + std::to_string(diagnostic.native) + ": ";
+  line += text.empty() ? std::string("keine Meldung des Treibers") : text;
+  return line;
+}
+
+void LogDiagnostic(const Diagnostic& diagnostic, std::string_view secret) {
+  support::WriteLog(DiagnosticLine(diagnostic, secret));
+}
 
 Session::Session(std::unique_ptr<Backend> backend, std::string configPath, std::string cipherKey)
     : backend_(std::move(backend)),
@@ -78,7 +143,11 @@ int Session::dbOpen() {
 
   int code = dbConnect(login_, password_, net_, kSchema);
   if (code != 0) support::LogMessage("Datenbankverbindung fehlgeschlagen, Fehler: %d", code);
-  if (code == kFoundRowsNotEnsured) ReportFoundRowsNotEnsured(net_, backend_->LastDiagnostic());
+  if (code == kFoundRowsNotEnsured) {
+    ReportFoundRowsNotEnsured(net_, diagnostic_);
+  } else if (code != 0) {
+    LogLastDiagnostic();
+  }
   return code;
 }
 
@@ -87,17 +156,21 @@ int Session::dbConnect(const std::string& login, const std::string& password,
   // The runtime takes the login as one connect text "<login>/<password>@<net>" of at most
   // 100 characters; a longer one cannot be passed and fails like a wrong login.
   if (login.size() + 1 + password.size() + 1 + net.size() > kConnectTextLimit) {
-    return kConnectTextTooLong;
+    return Failed(kConnectTextTooLong,
+                  Diagnostic{"", 0,
+                             "Anmeldung (Benutzer, Kennwort, Datenquelle) laenger als 100 "
+                             "Zeichen, nicht an die Datenbank gesandt"});
   }
   std::unique_ptr<Connection> connection;
   // The temporary login wipes its copy of the password when the connect is done.
   int code = backend_->Connect(Login{login, password, net}, connection);
-  if (code != 0) return code;
+  if (code != 0) return Failed(code, backend_->LastDiagnostic());
   // A connect replaces the connection held so far; its open transaction is lost with it.
   connection_ = std::move(connection);
   std::string schemaStatement = "ALTER SESSION SET CURRENT_SCHEMA=";
   schemaStatement += schema;
-  return connection_->ExecuteImmediate(schemaStatement);
+  code = connection_->ExecuteImmediate(schemaStatement);
+  return code != 0 ? Failed(code, connection_->LastDiagnostic()) : 0;
 }
 
 int Session::dbReconnect() {
@@ -113,9 +186,10 @@ int Session::dbReconnect() {
                         static_cast<long>(code), attempt);
     if (code == kFoundRowsNotEnsured) {
       // Another connect would meet the same data source.
-      ReportFoundRowsNotEnsured(net_, backend_->LastDiagnostic());
+      ReportFoundRowsNotEnsured(net_, diagnostic_);
       return 0;
     }
+    LogLastDiagnostic();
     support::Wait(kReconnectWaitSeconds);
   }
   return 0;
@@ -128,12 +202,24 @@ int Session::SQL_GetSysdate(std::string& text) {
   int code =
       connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize) : -3114;
   text = out;  // empty when the query failed
+  if (code != 0) {
+    diagnostic_ = connection_ ? connection_->LastDiagnostic() : Diagnostic{};
+  }
   return code;
 }
 
 int Session::dbCommit() {
   if (!connection_) return 0;
-  return connection_->Commit() == 0 ? 1 : 0;
+  if (connection_->Commit() == 0) return 1;
+  diagnostic_ = connection_->LastDiagnostic();
+  return 0;
+}
+
+void Session::LogLastDiagnostic() const { LogDiagnostic(diagnostic_, password_); }
+
+int Session::Failed(int code, const Diagnostic& diagnostic) {
+  diagnostic_ = diagnostic;
+  return code;
 }
 
 void Session::Rollback() {

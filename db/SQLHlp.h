@@ -31,9 +31,25 @@ class SessionApi {
   virtual Connection* connection() = 0;
   // The value of "DB_SYSTEM" from the configuration.
   virtual const std::string& DatabaseType() const = 0;
+  // Logs what the engine said of the session's last failed operation (connect, reconnect,
+  // date query, commit), as LogDiagnostic does.
+  virtual void LogLastDiagnostic() const {}
 };
 
 inline constexpr std::string_view kSchema = "GZSYSTEM";
+
+// After each failure message the system logs what the driver or the database said of it, on
+// one line of its own that starts with this prefix.
+inline constexpr std::string_view kDiagnosticPrefix = "Datenbankmeldung: ";
+// The most characters of the engine's text that the line quotes.
+inline constexpr std::size_t kDiagnosticTextLimit = 300;
+
+// The line for diagnostic: "Datenbankmeldung: SQLSTATE <state>, Code <native>: <text>"; the
+// text on one line, cut to kDiagnosticTextLimit, with secret (the password) and the value of
+// every PWD= or PASSWORD= attribute of a connection text it might quote made unreadable.
+std::string DiagnosticLine(const Diagnostic& diagnostic, std::string_view secret = {});
+// Logs DiagnosticLine.
+void LogDiagnostic(const Diagnostic& diagnostic, std::string_view secret = {});
 
 // Limits of the login values and of the connect text "<login>/<password>@<net>".
 inline constexpr std::size_t kLoginLimit = 199;
@@ -61,8 +77,12 @@ class Session final : public SessionApi {
   void Rollback() override;
   Connection* connection() override { return connection_.get(); }
   const std::string& DatabaseType() const override { return dbSystem_; }
+  void LogLastDiagnostic() const override;
 
  private:
+  // Keeps what the engine said of a failure of connection or backend.
+  int Failed(int code, const Diagnostic& diagnostic);
+
   std::unique_ptr<Backend> backend_;
   std::string configPath_;
   std::string cipherKey_;
@@ -71,6 +91,7 @@ class Session final : public SessionApi {
   std::string dbSystem_;
   std::string net_;
   std::unique_ptr<Connection> connection_;
+  Diagnostic diagnostic_;  // of the last failed operation
 };
 
 }  // namespace db

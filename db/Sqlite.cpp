@@ -178,9 +178,11 @@ void Sysdate(sqlite3_context* context, int, sqlite3_value**) {
 
 // ---------------------------------------------------------------------------------------
 
-int Code(sqlite3* db, int rc) {
+// The code of a failure, and what SQLite said of it into diagnostic.
+int Code(sqlite3* db, int rc, Diagnostic& diagnostic) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  diagnostic = Diagnostic{"", static_cast<long>(extended), message != nullptr ? message : ""};
   return OracleCode(EngineError{Engine::kSqlite, extended, {}, message});
 }
 
@@ -203,21 +205,24 @@ class SqliteConnection final : public Connection {
   int Begin() { return Exec("BEGIN"); }
 
   int Execute(std::string_view statement, const HostVars& hosts) override {
+    ClearDiagnostic();
     sqlite3_stmt* stmt = nullptr;
     int code = Prepare(statement, hosts, stmt);
     if (code != 0) return code;
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // no statement of the system returns rows here
-    code = rc == SQLITE_DONE ? 0 : Code(db_.get(), rc);
+    code = rc == SQLITE_DONE ? 0 : Code(db_.get(), rc, diagnostic_);
     Finish(stmt);
-    if (code == 0 && CountsRows(statement) && sqlite3_changes(db_.get()) == 0) {
-      code = kSqlNotFound;
+    if (code == 0 && CountsRows(statement)) {
+      rows_ = sqlite3_changes(db_.get());
+      if (rows_ == 0) code = kSqlNotFound;
     }
     return Settle(code);
   }
 
   int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                  std::size_t outBufferSize) override {
+    ClearDiagnostic();
     sqlite3_stmt* stmt = nullptr;
     int code = Prepare(statement, hosts, stmt);
     if (code != 0) return code;
@@ -229,22 +234,23 @@ class SqliteConnection final : public Connection {
       out.assign(value.substr(0, outBufferSize > 0 ? outBufferSize - 1 : 0));
       code = 0;
     } else {
-      code = rc == SQLITE_DONE ? kSqlNotFound : Code(db_.get(), rc);
+      code = rc == SQLITE_DONE ? kSqlNotFound : Code(db_.get(), rc, diagnostic_);
     }
     Finish(stmt);
     return Settle(code);
   }
 
   int ExecuteImmediate(std::string_view statement) override {
+    ClearDiagnostic();
     Translated t = Translate(statement, Dialect::kSqlite);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_.get(), t.text.c_str(), static_cast<int>(t.text.size()), &raw,
                                 nullptr);
     UniqueStmt stmt(raw);
-    if (rc != SQLITE_OK) return Code(db_.get(), rc);
+    if (rc != SQLITE_OK) return Code(db_.get(), rc, diagnostic_);
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    return Settle(rc == SQLITE_DONE ? 0 : Code(db_.get(), rc));
+    return Settle(rc == SQLITE_DONE ? 0 : Code(db_.get(), rc, diagnostic_));
   }
 
   int Commit() override { return EndTransaction("COMMIT"); }
@@ -253,10 +259,11 @@ class SqliteConnection final : public Connection {
  private:
   int Exec(const char* sql) {
     int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? 0 : Code(db_.get(), rc);
+    return rc == SQLITE_OK ? 0 : Code(db_.get(), rc, diagnostic_);
   }
 
   int EndTransaction(const char* sql) {
+    ClearDiagnostic();
     int code = Exec(sql);
     int begin = Begin();
     return code != 0 ? code : begin;
@@ -288,7 +295,7 @@ class SqliteConnection final : public Connection {
       int rc =
           sqlite3_prepare_v2(db_.get(), text.c_str(), static_cast<int>(text.size()), &raw, nullptr);
       prepared.stmt.reset(raw);
-      if (rc != SQLITE_OK) return Code(db_.get(), rc);
+      if (rc != SQLITE_OK) return Code(db_.get(), rc, diagnostic_);
       found = &statements_.Insert(statement, std::move(prepared));
     }
     sqlite3_stmt* stmt = found->stmt.get();
@@ -318,7 +325,7 @@ class SqliteConnection final : public Connection {
       }
       if (rc != SQLITE_OK) {
         sqlite3_clear_bindings(stmt);
-        return Code(db_.get(), rc);
+        return Code(db_.get(), rc, diagnostic_);
       }
     }
     out = stmt;
@@ -344,7 +351,7 @@ class SqliteBackend final : public Backend {
     int rc =
         sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     UniqueDb db(raw);
-    if (rc != SQLITE_OK) return Code(nullptr, rc);
+    if (rc != SQLITE_OK) return Code(nullptr, rc, diagnostic_);
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), 5000);
     constexpr int kText = SQLITE_UTF8;
@@ -355,10 +362,13 @@ class SqliteBackend final : public Backend {
     sqlite3_create_function(db.get(), "SYSDATE", 0, kText, nullptr, Sysdate, nullptr, nullptr);
     // A file that is no database shows on the first read, not at the open.
     rc = sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Code(db.get(), rc);
+    if (rc != SQLITE_OK) return Code(db.get(), rc, diagnostic_);
     auto result = std::make_unique<SqliteConnection>(std::move(db));
     int code = result->Begin();
-    if (code != 0) return code;
+    if (code != 0) {
+      diagnostic_ = result->LastDiagnostic();
+      return code;
+    }
     connection = std::move(result);
     return 0;
   }

@@ -82,7 +82,23 @@ std::string WorkName(const std::string& sourceName) {
   return work + ".wrk";
 }
 
-int Run(const std::vector<std::string>& args, RunDeps& deps) {
+int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
+  // The deletion threshold may stand anywhere after the file type; it is taken out before
+  // the other rules read the arguments, which then mean what they mean without it.
+  std::vector<std::string> args;
+  import::DeleteLimit deleteLimit;
+  std::string badMaxDel;
+  int maxDelCount = 0;
+  for (std::size_t i = 0; i < givenArgs.size(); ++i) {
+    if (i >= 2 && import::IsMaxDelOption(givenArgs[i])) {
+      if (++maxDelCount > 1 || !import::ParseMaxDel(givenArgs[i], deleteLimit)) {
+        if (badMaxDel.empty()) badMaxDel = givenArgs[i];
+      }
+      continue;
+    }
+    args.push_back(givenArgs[i]);
+  }
+
   // 1. Arguments.
   if (args.size() < 2) {
     std::ostream& out = deps.out != nullptr ? *deps.out : std::cout;
@@ -100,6 +116,14 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
   // 3. Log.
   support::SetLogPaths(deps.logPath, deps.oldLogPath);
   support::SetDebugMode(debugMode);
+
+  if (!badMaxDel.empty()) {
+    support::WriteLog(support::FormatMessage(
+        "Ladomat: Ungueltige Loeschgrenze '%s' (erlaubt einmal /MAXDEL:<Anzahl> oder "
+        "/MAXDEL:<Prozent>%%, Prozent von 0 bis 100).",
+        badMaxDel.c_str()));
+    return kExitUsage;
+  }
 
   // A wait factor that is not a sane number would make every wait of the run undefined; the
   // run ends before it connects.
@@ -134,7 +158,8 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
 
   // 5. Database date.
   std::string sysdate;
-  session->SQL_GetSysdate(sysdate);
+  // A failed date query leaves the database date empty; the engine's words say why.
+  if (session->SQL_GetSysdate(sysdate) != 0) session->LogLastDiagnostic();
   const std::string databaseDate = DatabaseDate(sysdate);
 
   // 6. and 7. Work name; the source file out of the way.
@@ -174,7 +199,7 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
         status = import::kDatabaseError;
       } else {
         import::ImportContext context{*connection, updateMode, databaseDate,
-                                      session->DatabaseType()};
+                                      session->DatabaseType(), deleteLimit, nullptr};
         status = entry->importer(*file, context);
       }
     }
@@ -184,7 +209,8 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
       session->dbDisconnect();
       break;
     }
-    if (attempt == kAttempts) {
+    // Another attempt would delete the same rows.
+    if (attempt == kAttempts || status == import::kDeleteLimitExceeded) {
       support::WriteLog(support::FormatMessage(
           "Die Schnittstellendatei vom Dateityp '%s' konnte nicht importiert werden!",
           fileType.c_str()));
@@ -211,12 +237,13 @@ int Run(const std::vector<std::string>& args, RunDeps& deps) {
           "Fehler beim COMMIT: die Schnittstellendatei vom Dateityp '%s' wurde nicht "
           "uebernommen!",
           fileType.c_str()));
+      session->LogLastDiagnostic();
       return kExitFailed;
     }
     return kExitSuccess;
   }
   session->Rollback();
-  return kExitFailed;
+  return status == import::kDeleteLimitExceeded ? kExitDeleteLimit : kExitFailed;
 }
 
 }  // namespace driver

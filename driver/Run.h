@@ -17,6 +17,8 @@ namespace driver {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitUsage = 90;   // too few arguments, source not renamed, unknown type
 inline constexpr int kExitFailed = 99;  // no database, failed import, failed commit, no key
+// The sweep would have deleted more rows than /MAXDEL allows; nothing was changed.
+inline constexpr int kExitDeleteLimit = 95;
 
 // Status of an attempt beside the importers' 0, 2 and 4.
 inline constexpr int kStatusOpenFailed = 1;

@@ -1,4 +1,5 @@
 // The line reader and the record cut of every file type, on arbitrary bytes as a file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,14 @@ void ReadAs(const import::FileType& type, const std::uint8_t* data, std::size_t 
     }
   }
   FUZZ_CHECK(!file.Failed());
+  // The first Ctrl-Z, as the bytes place it: its line (the LFs before it, plus one), and
+  // whether any byte but a Ctrl-Z, LF or CR follows it.
+  const std::uint8_t* end = data + size;
+  const std::uint8_t* mark = std::find(data, end, 0x1A);
+  const bool dataAfter =
+      std::any_of(mark, end, [](std::uint8_t b) { return b != 0x1A && b != '\n' && b != '\r'; });
+  FUZZ_CHECK(file.DataAfterEndMark() == dataAfter);
+  FUZZ_CHECK(file.EndMarkLine() == (mark == end ? 0 : 1 + std::count(data, mark, '\n')));
 }
 
 }  // namespace

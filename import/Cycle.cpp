@@ -1,5 +1,6 @@
 #include "import/Cycle.h"
 
+#include "db/SQLHlp.h"
 #include "support/Log.h"
 #include "support/Text.h"
 
@@ -7,6 +8,14 @@ namespace import {
 namespace {
 
 bool Succeeded(int code) { return code == 0 || code == db::kSqlNotFound; }
+
+}  // namespace
+
+void LogEngineMessage(const db::Connection& connection, int code) {
+  if (code < 0) db::LogDiagnostic(connection.LastDiagnostic());
+}
+
+namespace {
 
 std::size_t LongLength(const FileType& type) {
   return type.lengths[1] > type.lengths[0] ? type.lengths[1] : type.lengths[0];
@@ -19,7 +28,55 @@ std::size_t ShortLength(const FileType& type) {
 
 void LogReadFailed() { support::WriteLog("Fehler beim Lesen der Schnittstellendatei."); }
 
+// A Ctrl-Z with data behind it ends the reading inside the file: the records behind it would
+// never be read, and the sweep would delete their rows. Logs the line on which it stands.
+bool EndMarkInsideFile(const support::TextFile& file) {
+  if (!file.DataAfterEndMark()) return false;
+  support::WriteLog(support::FormatMessage(
+      "Ladomat: Zeile %ld: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei, "
+      "dahinter folgen weitere Daten!",
+      file.EndMarkLine()));
+  return true;
+}
+
 }  // namespace
+
+long DeleteLimit::Allowed(long marked) const {
+  if (kind == Kind::kRows) return value;
+  if (kind == Kind::kPercent) return marked > 0 ? marked * value / 100 : 0;
+  return marked;
+}
+
+std::string DeleteLimit::Describe(long marked) const {
+  if (kind != Kind::kPercent) return std::to_string(value);
+  return std::to_string(value) + "% von " + std::to_string(marked) +
+         " markierten Zeilen = " + std::to_string(Allowed(marked));
+}
+
+bool IsMaxDelOption(std::string_view arg) {
+  if (arg.size() < kMaxDelOption.size()) return false;
+  std::string head(arg.substr(0, kMaxDelOption.size()));
+  return support::StrUpper(head) == kMaxDelOption;
+}
+
+bool ParseMaxDel(std::string_view arg, DeleteLimit& limit) {
+  if (!IsMaxDelOption(arg)) return false;
+  std::string_view value = arg.substr(kMaxDelOption.size());
+  DeleteLimit parsed;
+  parsed.kind = DeleteLimit::Kind::kRows;
+  if (!value.empty() && value.back() == '%') {
+    parsed.kind = DeleteLimit::Kind::kPercent;
+    value.remove_suffix(1);
+  }
+  if (value.empty() || value.size() > 9) return false;
+  for (char c : value) {
+    if (c < '0' || c > '9') return false;
+    parsed.value = parsed.value * 10 + (c - '0');
+  }
+  if (parsed.kind == DeleteLimit::Kind::kPercent && parsed.value > 100) return false;
+  limit = parsed;
+  return true;
+}
 
 bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLengths& lengths) {
   lengths = RecordLengths{type.readLimit, type.lengths, LongLength(type)};
@@ -41,6 +98,7 @@ std::string_view LengthQuote(const FileType& type, std::string_view line) {
 
 int WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
   const FileType& type = cycle.type;
+  NoteWrite(WriteOutcome::kNone);
   int code = type.write(cycle.context.db, record);
   if (code != 0) {
     if (type.writeArgs == WriteMessageArgs::kCodeAndLine) {
@@ -52,14 +110,20 @@ int WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
     } else {
       support::WriteLog(support::FormatTemplate(type.writeMessage, {code}));
     }
+    LogEngineMessage(cycle.context.db, code);
     return kDatabaseError;
   }
   ++cycle.written;
+  if (LastWriteOutcome() == WriteOutcome::kUpdated) ++cycle.counts.updated;
+  if (LastWriteOutcome() == WriteOutcome::kInserted) ++cycle.counts.inserted;
   return 0;
 }
 
-int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context) {
-  Cycle cycle{type, context};
+namespace {
+
+int RunCycle(Cycle& cycle, support::TextFile& file) {
+  const FileType& type = cycle.type;
+  const ImportContext& context = cycle.context;
   const bool markSkipped = context.updateMode && type.updateMode != UpdateModeEffect::kNone;
   const bool sweepSkipped =
       context.updateMode && type.updateMode == UpdateModeEffect::kNoMarkNoSweep;
@@ -68,8 +132,10 @@ int RunImportCycle(const FileType& type, support::TextFile& file, const ImportCo
     int code = type.mark(context.db);
     if (!Succeeded(code)) {
       support::WriteLog(support::FormatTemplate(type.markMessage, {code}));
+      LogEngineMessage(context.db, code);
       return kDatabaseError;
     }
+    cycle.counts.marked = context.db.RowsProcessed();
   }
 
   RecordLengths lengths{};
@@ -80,7 +146,11 @@ int RunImportCycle(const FileType& type, support::TextFile& file, const ImportCo
 
   std::string line;
   Record record;
-  while (file.ReadLine(lengths.readLimit, line)) {
+  // The import stops at a Ctrl-Z inside the file as at a line of a wrong length, whether a
+  // line was read before it or the Ctrl-Z is the first character of its line.
+  for (long lineNumber = file.LineBreaks() + 1; file.ReadLine(lengths.readLimit, line);
+       lineNumber = file.LineBreaks() + 1) {
+    if (EndMarkInsideFile(file)) return kWrongLength;
     if (IsBareLineBreak(line)) continue;
     ++cycle.read;
     if (!lengths.Accepts(line.size())) {
@@ -93,8 +163,12 @@ int RunImportCycle(const FileType& type, support::TextFile& file, const ImportCo
     if (type.prepare != nullptr) type.prepare(record, context);
     int status = type.handleRecord != nullptr ? type.handleRecord(cycle, record, line)
                                               : WriteRecord(cycle, record, line);
-    if (status != 0) return status;
+    if (status != 0) {
+      cycle.counts.failedLine = lineNumber;
+      return status;
+    }
   }
+  if (EndMarkInsideFile(file)) return kWrongLength;
   if (file.Failed()) {
     LogReadFailed();
     return kReadFailed;
@@ -104,12 +178,38 @@ int RunImportCycle(const FileType& type, support::TextFile& file, const ImportCo
     int code = type.sweep(context.db);
     if (!Succeeded(code)) {
       support::WriteLog(support::FormatTemplate(type.sweepMessage, {code}));
+      LogEngineMessage(context.db, code);
       return kDatabaseError;
+    }
+    cycle.counts.sweepRan = true;
+    cycle.counts.swept = context.db.RowsProcessed();
+    // The sweep's deletions stay in the open transaction: past the threshold, the run rolls
+    // them back with everything else.
+    if (context.deleteLimit.Exceeded(cycle.counts.swept, cycle.counts.marked)) {
+      support::WriteLog(support::FormatMessage(
+          "Ladomat: Dateityp '%s': der Abgleich wuerde %ld Zeilen loeschen, erlaubt sind "
+          "hoechstens %s (/MAXDEL). Import abgebrochen, nichts geaendert!",
+          std::string(type.name).c_str(), cycle.counts.swept,
+          context.deleteLimit.Describe(cycle.counts.marked).c_str()));
+      return kDeleteLimitExceeded;
     }
   }
   support::WriteLog(support::FormatTemplate(type.closingMessage, {cycle.written, cycle.read}));
   if (type.afterClosing != nullptr) type.afterClosing(cycle);
   return kImported;
+}
+
+}  // namespace
+
+int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context) {
+  Cycle cycle{type, context, 0, 0, 0, {}};
+  const int status = RunCycle(cycle, file);
+  if (context.counts != nullptr) {
+    *context.counts = cycle.counts;
+    context.counts->read = cycle.read;
+    context.counts->written = cycle.written;
+  }
+  return status;
 }
 
 }  // namespace import

@@ -21,6 +21,46 @@ inline constexpr int kWrongLength = 4;
 // again. Without it a read error would pass for the end of the file, and the sweep would
 // delete the rows of every record not yet read.
 inline constexpr int kReadFailed = 1;
+// The sweep deleted more rows than the deletion threshold allows (/MAXDEL): the run stops
+// without further attempts and rolls back; another attempt would delete the same rows.
+inline constexpr int kDeleteLimitExceeded = 5;
+
+// The deletion threshold of a run: at most `value` rows, or at most `value` percent of the
+// rows that the mark marked. A percentage of a run that marked nothing (BKL in update mode)
+// has no base: it allows no deletion at all.
+struct DeleteLimit {
+  enum class Kind { kNone, kRows, kPercent };
+  Kind kind = Kind::kNone;
+  long value = 0;
+
+  // The rows that may be deleted after marked rows were marked.
+  long Allowed(long marked) const;
+  bool Exceeded(long deleted, long marked) const {
+    return kind != Kind::kNone && deleted > Allowed(marked);
+  }
+  // "5", or "50% von 10 markierten Zeilen = 5", as the log names it.
+  std::string Describe(long marked) const;
+};
+
+// The prefix of the option, in any letter case.
+inline constexpr std::string_view kMaxDelOption = "/MAXDEL:";
+// Whether arg is a /MAXDEL option (well-formed or not).
+bool IsMaxDelOption(std::string_view arg);
+// Reads "/MAXDEL:<n>" or "/MAXDEL:<p>%" (n from 0 to 999999999, p from 0 to 100, digits
+// only); false for any other text.
+bool ParseMaxDel(std::string_view arg, DeleteLimit& limit);
+
+// What one import did, for a caller that wants to know (the preview of the check tool).
+struct ImportCounts {
+  long read = 0;       // records read (not bare line breaks)
+  long written = 0;    // records written
+  long updated = 0;    // of them, rows found and updated
+  long inserted = 0;   // of them, rows inserted
+  long marked = 0;     // rows the mark marked
+  long swept = 0;      // rows the sweep deleted
+  bool sweepRan = false;  // whether the sweep ran
+  long failedLine = 0;    // the file's line of the record whose write failed, else 0
+};
 
 // What the run hands an importer.
 struct ImportContext {
@@ -28,6 +68,8 @@ struct ImportContext {
   bool updateMode = false;
   std::string databaseDate;  // the server's date as YYYYMMDD, or empty
   std::string databaseType;  // the configuration's DB_SYSTEM
+  DeleteLimit deleteLimit;   // /MAXDEL of the command line
+  ImportCounts* counts = nullptr;  // receives the counts of the import when set
 };
 
 // An importer: takes the work file, open at its start, and returns its status.
@@ -64,6 +106,7 @@ struct Cycle {
   long read = 0;     // lines that were not a bare line break
   long written = 0;  // records whose write returned 0
   long extra = 0;    // a count of the type's own, where its hooks keep one
+  ImportCounts counts;  // updated, inserted, marked, swept, as the cycle saw them
 };
 
 // One file type: its record lengths, layout, statement operations and messages, and hooks
@@ -130,6 +173,10 @@ std::string_view LengthQuote(const FileType& type, std::string_view line);
 
 // Reads the file and imports it as type says; returns the importer status.
 int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context);
+
+// After a failure message of the import: logs what the engine said of the failure with code
+// (a database error, code < 0) on a line of its own.
+void LogEngineMessage(const db::Connection& connection, int code);
 
 // The cycle's write step: writes the record with the type's write; logs the write message
 // and returns kDatabaseError when that fails, else counts the record and returns 0.

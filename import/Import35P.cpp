@@ -27,6 +27,7 @@ int HandleRecord(Cycle& cycle, const Record& record, std::string_view line) {
   }
   support::WriteLog(
       support::FormatTemplate("Fehler in SQL_Gzs401Zls_Update(): %d Satz: '%s' ", {code, line}));
+  LogEngineMessage(cycle.context.db, code);
   return code == db::kSqlNotFound ? 0 : kDatabaseError;
 }
 

@@ -177,12 +177,16 @@ int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record) {
   int code = Run(db, kGzs301AswUpdateExtended, record);
   const bool extendedFailed = code != 0 && code != db::kSqlNotFound;
   if (extendedFailed) code = Run(db, kGzs301AswUpdateBasic, record);
+  if (code == 0) NoteWrite(WriteOutcome::kUpdated);
   if (code != db::kSqlNotFound) return code;
   if (!extendedFailed) {
     code = Run(db, kGzs301AswInsertExtended, record);
+    if (code == 0) NoteWrite(WriteOutcome::kInserted);
     if (code == 0 || code == db::kSqlNotFound) return code;
   }
-  return Run(db, kGzs301AswInsertBasic, record);
+  code = Run(db, kGzs301AswInsertBasic, record);
+  if (code == 0) NoteWrite(WriteOutcome::kInserted);
+  return code;
 }
 
 // ---- SLD ------------------------------------------------------------------------------
@@ -237,13 +241,17 @@ static bool tswAmpInsert = true;
 
 int SQL_O2002Tsw_Write(db::Connection& db, const Record& record) {
   int code = Run(db, kO2002TswUpdate, record);
+  if (code == 0) NoteWrite(WriteOutcome::kUpdated);
   if (code != db::kSqlNotFound) return code;
   if (tswAmpInsert) {
     code = Run(db, kO2002TswInsertWithAmp, record);
+    if (code == 0) NoteWrite(WriteOutcome::kInserted);
     if (code != kSqlInvalidIdentifier) return code;
     tswAmpInsert = false;
   }
-  return Run(db, kO2002TswInsert, record);
+  code = Run(db, kO2002TswInsert, record);
+  if (code == 0) NoteWrite(WriteOutcome::kInserted);
+  return code;
 }
 
 int SQL_O2002Tsw_Delete(db::Connection& db) {

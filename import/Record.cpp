@@ -42,10 +42,22 @@ int Run(db::Connection& db, const Statement& statement, const Record& record) {
   return db.Execute(statement.text, record.hosts);
 }
 
+namespace {
+WriteOutcome lastWrite = WriteOutcome::kNone;
+}  // namespace
+
+void NoteWrite(WriteOutcome outcome) { lastWrite = outcome; }
+WriteOutcome LastWriteOutcome() { return lastWrite; }
+
 int UpdateThenInsert(db::Connection& db, const Statement& update, const Statement& insert,
                      const Record& record) {
   int code = Run(db, update, record);
+  if (code == 0) {
+    NoteWrite(WriteOutcome::kUpdated);
+    return code;
+  }
   if (code == db::kSqlNotFound) code = Run(db, insert, record);
+  if (code == 0) NoteWrite(WriteOutcome::kInserted);
   return code;
 }
 

@@ -82,6 +82,12 @@ int Run(db::Connection& db, std::string_view text);
 // Runs a statement with the record's fields.
 int Run(db::Connection& db, const Statement& statement, const Record& record);
 
+// What the last write of a record did with its row: the cycle counts updated and inserted
+// rows by it. Every write operation notes it once its update or insert succeeded.
+enum class WriteOutcome { kNone, kUpdated, kInserted };
+void NoteWrite(WriteOutcome outcome);
+WriteOutcome LastWriteOutcome();
+
 // The write of most types: the update, and when it finds no row (1403) the insert. Returns
 // the code of the last statement run.
 int UpdateThenInsert(db::Connection& db, const Statement& update, const Statement& insert,

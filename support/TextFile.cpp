@@ -1,6 +1,7 @@
 #include "support/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -19,22 +20,41 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 
 TextFile::TextFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(path, ec)) file_.reset(std::fopen(path.c_str(), "rb"));
+  if (std::filesystem::is_directory(path, ec)) {
+    error_ = EISDIR;
+    return;
+  }
+  errno = 0;
+  file_.reset(std::fopen(path.c_str(), "rb"));
+  if (!file_) error_ = errno != 0 ? errno : ENOENT;
 }
 
-TextFile::TextFile(UniqueFile file) : file_(std::move(file)) {}
+TextFile::TextFile(UniqueFile file) : file_(std::move(file)) {
+  if (!file_) error_ = EBADF;
+}
 
 bool TextFile::Fill() {
   if (!file_) return false;
   if (buffer_.empty()) buffer_.resize(kBufferSize);
   next_ = 0;
+  errno = 0;
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
+  if (end_ < buffer_.size() && std::ferror(file_.get()) != 0) error_ = errno != 0 ? errno : EIO;
   return end_ > 0;
 }
 
 int TextFile::Peek() {
   if (next_ == end_ && !Fill()) return EOF;
   return static_cast<unsigned char>(buffer_[next_]);
+}
+
+bool TextFile::SkipEndMark() {
+  ++next_;
+  for (int c = Peek(); c != EOF; c = Peek()) {
+    if (c != kEndOfFileMark && c != '\n' && c != '\r') return true;
+    ++next_;
+  }
+  return false;
 }
 
 bool TextFile::ReadLine(std::size_t limit, std::string& line) {
@@ -58,16 +78,20 @@ bool TextFile::ReadLine(std::size_t limit, std::string& line) {
     const char c = start[n];
     if (c == kEndOfFileMark) {
       atEndMark_ = true;
+      endMarkLine_ = lineBreaks_ + 1;
+      dataAfterEndMark_ = SkipEndMark();
       break;
     }
     ++next_;
     if (c == '\n') {
+      ++lineBreaks_;
       line.push_back('\n');
       break;
     }
     // A CR: with the LF right behind it, the two are one line break.
     if (Peek() == '\n') {
       ++next_;
+      ++lineBreaks_;
       line.push_back('\n');
       break;
     }
@@ -78,8 +102,14 @@ bool TextFile::ReadLine(std::size_t limit, std::string& line) {
 
 void TextFile::Rewind() {
   atEndMark_ = false;
+  dataAfterEndMark_ = false;
+  endMarkLine_ = 0;
+  lineBreaks_ = 0;
   next_ = end_ = 0;
-  if (file_) std::rewind(file_.get());
+  if (file_) {
+    std::rewind(file_.get());  // clears the error indicator as well
+    error_ = 0;
+  }
 }
 
 bool TextFile::Failed() const { return !file_ || std::ferror(file_.get()) != 0; }

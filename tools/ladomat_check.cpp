@@ -5,14 +5,18 @@
 // Reader, read limit, record lengths, length choice and layout are the import's own
 // (support::TextFile, import::ChooseRecordLengths, the layout tables of import::AllFileTypes),
 // so the check and the import cannot disagree. Unlike the import, which stops at the first
-// line of a wrong length, the check goes on to the end of the file.
+// line of a wrong length, the check goes on to the end of the file, or to a Ctrl-Z inside it,
+// behind which neither reads.
+//
+// The check knows record lengths and line structure only: the values of a record (a date,
+// a number) are the database's to accept, in the import.
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,8 +30,8 @@
 namespace {
 
 enum ExitCode : int {
-  kExitAccepted = 0,  // the import would accept every line
-  kExitRejected = 1,  // the import would stop at a line of a wrong length
+  kExitAccepted = 0,  // every line has an accepted length, no Ctrl-Z inside the file
+  kExitRejected = 1,  // the import would stop at a line of a wrong length or at a Ctrl-Z
   kExitUsage = 2,     // wrong arguments, a file that cannot be read, no record to show
 };
 
@@ -40,7 +44,7 @@ constexpr const char* kUsage =
     "  Dateityp: 20P 35P 41P MND IDN SLD KST BKL FTG MST MDT FCD (Gross-/Kleinschreibung\n"
     "            egal, nur die ersten drei Zeichen zaehlen)\n"
     "  --show N: zeigt Satz N Feld fuer Feld, wie der Import ihn schneidet\n"
-    "Exit-Code: 0 jede Zeile wuerde angenommen, 1 eine Zeile wuerde abgewiesen,\n"
+    "Exit-Code: 0 Satzlaengen und Zeilenaufbau in Ordnung, 1 eine Zeile wuerde abgewiesen,\n"
     "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n";
 
 // Fields never shown, whatever they hold.
@@ -236,7 +240,7 @@ std::string ShowRecord(const import::FileType& type, const import::RecordLengths
   import::CutRecord(type.layout, line, isLong, cut);
   import::Record record = cut;
   NoDatabase noDatabase;
-  const import::ImportContext context{noDatabase, false, "", ""};
+  const import::ImportContext context{noDatabase, false, "", "", {}, nullptr};
   if (type.prepare != nullptr) type.prepare(record, context);
 
   std::size_t width = 6;
@@ -277,15 +281,31 @@ std::string ShowRecord(const import::FileType& type, const import::RecordLengths
   return out.str();
 }
 
+// Why a file cannot be read, from the error of its open or read.
+std::string Reason(int error) {
+  switch (error) {
+    case ENOENT:
+      return "Datei nicht gefunden";
+    case EACCES:
+      return "keine Leseberechtigung";
+    case EISDIR:
+      return "ist ein Verzeichnis";
+    default:
+      return std::strerror(error);
+  }
+}
+
 int Check(const Options& options, const import::FileType& type) {
   support::TextFile file(options.path);
   if (!file.IsOpen()) {
-    std::cerr << "ladomat_check: " << options.path << " kann nicht gelesen werden\n";
+    std::cerr << "ladomat_check: " << options.path
+              << " kann nicht gelesen werden: " << Reason(file.Error()) << '\n';
     return kExitUsage;
   }
   import::RecordLengths lengths{};
   if (!import::ChooseRecordLengths(type, file, lengths)) {
-    std::cerr << "ladomat_check: Lesefehler in " << options.path << '\n';
+    std::cerr << "ladomat_check: Lesefehler in " << options.path << ": " << Reason(file.Error())
+              << '\n';
     return kExitUsage;
   }
 
@@ -303,18 +323,32 @@ int Check(const Options& options, const import::FileType& type) {
     if (length != 0) byLength.emplace_back(length, 0);
   }
   std::sort(byLength.begin(), byLength.end());
-  std::optional<Position> firstRejected;
+  std::string stop;  // where and why the import would stop; empty if it would not
   std::string shown;
+  std::string endMark;  // the report of a Ctrl-Z inside the file
 
   Position at;
+  // The import stops at a Ctrl-Z with data behind it before it looks at the line that the
+  // Ctrl-Z cut off, and reads nothing behind it: at stands on the Ctrl-Z.
+  auto endMarkInside = [&]() {
+    if (!file.DataAfterEndMark()) return false;
+    ++rejected;
+    const std::string where = "Zeile " + std::to_string(file.EndMarkLine());
+    endMark = where + ", Zeichen " + std::to_string(at.column) +
+              ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Datei, dahinter folgen weitere "
+              "Daten, die der Import nicht liest\n";
+    if (stop.empty()) stop = where + " mit \"Strg-Z innerhalb der Schnittstellendatei\"";
+    return true;
+  };
   std::string line;
   while (file.ReadLine(lengths.readLimit, line)) {
     const Position start = at;
     at.Advance(line);
+    if (endMarkInside()) break;
     if (import::IsBareLineBreak(line)) continue;
     ++records;
     if (!lengths.Accepts(line.size())) {
-      if (!firstRejected) firstRejected = start;
+      if (stop.empty()) stop = start.Text() + " mit \"Falsche Satzlaenge\"";
       if (++rejected <= kReportLimit) {
         std::cout << start.Text() << " (Satz " << records << "): Laenge " << line.size()
                   << (line.back() == '\n' ? " mit Zeilenumbruch" : "") << ", erwartet "
@@ -331,16 +365,19 @@ int Check(const Options& options, const import::FileType& type) {
     }
     if (records == options.show) shown = ShowRecord(type, lengths, line, records, start);
   }
+  if (endMark.empty()) endMarkInside();
   if (file.Failed()) {
     std::cerr << "ladomat_check: Lesefehler in " << options.path << " nach Zeile " << at.line - 1
-              << '\n';
+              << ": " << Reason(file.Error()) << '\n';
     return kExitUsage;
   }
-  if (rejected > kReportLimit) {
-    std::cout << "... und " << rejected - kReportLimit
+  // The Ctrl-Z, the last line read, is reported even behind the limit.
+  const long listed = rejected - (endMark.empty() ? 0 : 1);
+  if (listed > kReportLimit) {
+    std::cout << "... und " << listed - kReportLimit
               << " weitere abgewiesene Zeilen, nicht einzeln gezeigt\n";
   }
-  std::cout << shown;
+  std::cout << endMark << shown;
 
   std::cout << "Saetze gelesen: " << records << "\n";
   for (const auto& [length, count] : byLength) {
@@ -348,11 +385,11 @@ int Check(const Options& options, const import::FileType& type) {
               << "\n";
   }
   std::cout << "Zeilen abgewiesen: " << rejected << "\n";
-  if (firstRejected) {
-    std::cout << "Ergebnis: der Import wuerde bei " << firstRejected->Text()
-              << " mit \"Falsche Satzlaenge\" abbrechen.\n";
+  if (!stop.empty()) {
+    std::cout << "Ergebnis: der Import wuerde bei " << stop << " abbrechen.\n";
   } else {
-    std::cout << "Ergebnis: der Import wuerde jede Zeile annehmen.\n";
+    std::cout << "Ergebnis: Satzlaengen und Zeilenaufbau in Ordnung (die Datenbank prueft die "
+                 "Werte erst beim Import).\n";
   }
 
   if (options.show > records) {

@@ -87,13 +87,16 @@ TEST_F(CheckToolTest, CleanFilesCountTheirRecordsByLayout) {
       // The first line chooses the length for the whole file.
       {"SLDx", Rec("A", 432) + Rec("B", 432),
        "Saetze gelesen: 2\n  Laenge 432 (langes Layout): 2\n"},
+      // The end mark, with only line breaks and end marks behind it.
+      {"20p", Rec("A", 272, "\r\n") + "\x1A\r\n\x1A", "Saetze gelesen: 1\n  Laenge 272: 1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     ASSERT_EQ(Check(c.content, {c.type}), 0) << Out() << Err();
     EXPECT_THAT(Out(), HasSubstr(std::string(c.summary) +
                                  "Zeilen abgewiesen: 0\n"
-                                 "Ergebnis: der Import wuerde jede Zeile annehmen.\n"));
+                                 "Ergebnis: Satzlaengen und Zeilenaufbau in Ordnung (die "
+                                 "Datenbank prueft die Werte erst beim Import).\n"));
     EXPECT_THAT(Out(), Not(HasSubstr("Zeile 1")));
   }
 }
@@ -119,6 +122,42 @@ TEST_F(CheckToolTest, ReportsEveryBadLineByItsPhysicalLineNumber) {
             "  Laenge 272: 4\n"
             "Zeilen abgewiesen: 2\n"
             "Ergebnis: der Import wuerde bei Zeile 2 mit \"Falsche Satzlaenge\" abbrechen.\n");
+  }
+}
+
+// A Ctrl-Z with data behind it is where the import stops: it is reported in place of the line
+// it cut off, and nothing behind it is read.
+TEST_F(CheckToolTest, ReportsACtrlZInsideTheFileWhereItStands) {
+  std::string stray = Rec("B", 77);
+  stray[65] = '\x1A';  // leaves a line of the short length
+  struct Case {
+    const char* type;
+    std::string content;
+    std::string report;  // the line's position
+    std::string summary;
+    std::string stop;  // where the import would stop, and why
+  };
+  const Case cases[] = {
+      {"20P", Rec("A", 272, "\r\n") + "\r\n" + Rec("B", 272, "\r\n") + "\x1A" + Rec("C", 272),
+       "Zeile 4, Zeichen 1", "Saetze gelesen: 2\n  Laenge 272: 2\nZeilen abgewiesen: 1\n",
+       "Zeile 4 mit \"Strg-Z innerhalb der Schnittstellendatei\""},
+      {"FCD", Rec("A", 77) + stray + Rec("C", 77), "Zeile 2, Zeichen 66",
+       "Saetze gelesen: 1\n  Laenge 65 (kurzes Layout): 0\n  Laenge 77 (langes Layout): 1\n"
+       "Zeilen abgewiesen: 1\n",
+       "Zeile 2 mit \"Strg-Z innerhalb der Schnittstellendatei\""},
+      // The import stops at the short line before.
+      {"BKL", "kurz\n" + Rec("A", 67) + "\x1A" + Rec("B", 67), "Zeile 3, Zeichen 1",
+       "Saetze gelesen: 2\n  Laenge 67: 1\nZeilen abgewiesen: 2\n",
+       "Zeile 1 mit \"Falsche Satzlaenge\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    ASSERT_EQ(Check(c.content, {c.type}), 1) << Err();
+    EXPECT_THAT(Out(), HasSubstr(c.report +
+                                 ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Datei, dahinter "
+                                 "folgen weitere Daten, die der Import nicht liest\n"));
+    EXPECT_THAT(Out(), HasSubstr(c.summary + "Ergebnis: der Import wuerde bei " + c.stop +
+                                 " abbrechen.\n"));
   }
 }
 
@@ -199,9 +238,12 @@ TEST_F(CheckToolTest, AgreesWithTheImport) {
       {"SLD", Rec("S1", 427) + Rec("S2", 432)},
       {"SLD", Rec("S1", 432) + Rec("S2", 427)},
       {"IDN", Rec(At({{0, "AWN1"}, {58, "20240101"}}), 366)},
+      // A Ctrl-Z inside the file: the same line named.
+      {"20P", Rec("T1", 272, "\r\n") + "\r\n\x1A" + Rec("T2", 272, "\r\n")},
+      {"SLD", Rec("S1", 432) + "S2\x1A" + Rec("S3", 432)},
   };
-  const std::regex checked("\\(Satz [0-9]+\\): Laenge ([0-9]+) ");
-  const std::regex imported("Soll/Ist \\([0-9]+/([0-9]+)\\)");
+  const std::regex checked("\\(Satz [0-9]+\\): Laenge ([0-9]+) |Zeile ([0-9]+), Zeichen");
+  const std::regex imported("Soll/Ist \\([0-9]+/([0-9]+)\\)|Ladomat: Zeile ([0-9]+):");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(&c - cases));
     const int check = Check(c.content, {c.type});
@@ -223,6 +265,7 @@ TEST_F(CheckToolTest, AgreesWithTheImport) {
     ASSERT_TRUE(std::regex_search(out, checkMatch, checked)) << out;
     ASSERT_TRUE(std::regex_search(log, importMatch, imported)) << log;
     EXPECT_EQ(checkMatch[1], importMatch[1]);
+    EXPECT_EQ(checkMatch[2], importMatch[2]);
   }
 }
 
@@ -235,6 +278,17 @@ TEST_F(CheckToolTest, StopsReportingAfterAHundredBadLines) {
   EXPECT_THAT(out, Not(HasSubstr("Zeile 101")));
   EXPECT_THAT(out, HasSubstr("... und 3 weitere abgewiesene Zeilen, nicht einzeln gezeigt\n"));
   EXPECT_THAT(out, HasSubstr("Zeilen abgewiesen: 103\n"));
+}
+
+TEST_F(CheckToolTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_ / "missing", "Datei nicht gefunden"},
+      {dir_.path().string(), "ist ein Verzeichnis"},
+  };
+  for (const auto& [path, reason] : cases) {
+    EXPECT_EQ(Run({path, "BKL"}), 2);
+    EXPECT_EQ(Err(), "ladomat_check: " + path + " kann nicht gelesen werden: " + reason + "\n");
+  }
 }
 
 TEST_F(CheckToolTest, UsageErrorsAndUnreadableFilesEndWithTwo) {

@@ -87,13 +87,18 @@ TEST_F(HardeningTest, ALineQuotedInTheLogEndsAtItsFirstNul) {
   EXPECT_EQ(tree.LogMessages().front(), "Falsche Satzlaenge! 'ab' Laenge Soll/Ist (272/6)");
 }
 
-TEST_F(HardeningTest, CtrlZEndsTheFile) {
-  auto result = Import("20P", Record20P("T1", "01") + "\x1A" + Record20P("T2", "01"));
+// The end mark, with nothing but line breaks and further marks behind it, ends the file. A
+// Ctrl-Z with a record behind it would lose that record: the run fails and keeps the table.
+TEST_F(HardeningTest, CtrlZEndsTheFileOnlyAsItsEndMark) {
+  auto result = Import("20P", Record20P("T1", "01") + "\x1A\r\n\x1A");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(db.Rows("select M20Trm from MGSST20P"), (Rows{{"T1"}}));
   EXPECT_THAT(tree.LogMessages(),
               ElementsAre("1 von 1 Datensaetze in MGSST20P eingefuegt",
                           "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+  result = Import("20P", Record20P("T2", "01") + "\x1A" + Record20P("T1", "01"));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(db.Rows("select M20Trm from MGSST20P"), (Rows{{"T1"}}));
 }
 
 // The source is a FIFO: the program waits in the open of its work file until the test opens

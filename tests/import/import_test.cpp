@@ -318,6 +318,10 @@ TEST_P(ImportCycleTest, AcceptsEveryShapeOfRecordAndLineBreak) {
       {"last record without line break", [](auto& t1, auto& t2) { return t1 + "\n" + t2 + "X"; }},
       {"bare line breaks around the records",
        [](auto& t1, auto& t2) { return "\n\n" + t1 + "\n\r\n\n" + t2 + "\n\n"; }},
+      {"end mark, then only line breaks and end marks",
+       [](auto& t1, auto& t2) { return t1 + "\r\n" + t2 + "\r\n\x1A\r\n\x1A\n"; }},
+      {"end mark right behind a full record",
+       [](auto& t1, auto& t2) { return t1 + "\n" + t2 + "X\x1A"; }},
   };
   int run = 0;
   for (const auto& c : cases) {
@@ -330,6 +334,47 @@ TEST_P(ImportCycleTest, AcceptsEveryShapeOfRecordAndLineBreak) {
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(KeysAndValues(), (Rows{{"T1", v1}, {"T2", v2}}));
     EXPECT_EQ(tree.LogMessages(), Imported(type, 2, 2));
+  }
+}
+
+// A Ctrl-Z with data behind it: the import never reads that data, so it must not sweep the
+// rows of the records there. It fails on the line of the Ctrl-Z as on a line of a wrong
+// length, whether or not the Ctrl-Z cut off a line of the accepted length.
+TEST_P(ImportCycleTest, CtrlZInsideTheFileFailsFiveAttemptsAndRollsBack) {
+  Seed("OLD", "0100");
+  Seed("T3", "0700");  // a record behind the Ctrl-Z
+  const Rows before = Snapshot();
+  std::string stray = Line(type, "T2", "1800");
+  stray[20] = '\x1A';
+  const struct {
+    const char* what;
+    std::string content;
+    long line;
+  } cases[] = {
+      {"two files joined, the first with its end mark",
+       Line(type, "T1", "0800") + Line(type, "T2", "1800") + "\x1A" + Line(type, "T3", "1900"), 3},
+      {"CR LF files joined as copy a+b c joins them",
+       Body(type, "T1", "0800") + "\r\n\r\n" + Body(type, "T2", "1800") + "\r\n\x1A" +
+           Body(type, "T3", "1900") + "\r\n\x1A",
+       4},
+      {"stray Ctrl-Z inside a record", Line(type, "T1", "0800") + stray + Line(type, "T3", "1900"),
+       2},
+      {"end mark behind a full record, then data",
+       Body(type, "T1", "0800") + "X\x1A" + Line(type, "T3", "1900"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLog();
+    auto result = Import(c.content);
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(tree.LogMessages(),
+              FiveFailedAttempts(type,
+                                 {"Ladomat: Zeile " + std::to_string(c.line) +
+                                  ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
+                                  "Schnittstellendatei, dahinter folgen weitere Daten!"},
+                                 false));
+    EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
   }
 }
 

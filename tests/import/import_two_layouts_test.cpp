@@ -364,6 +364,26 @@ TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
                                false));
 }
 
+// A stray Ctrl-Z that cuts a long record to the short length leaves a line that the length
+// check accepts: only the Ctrl-Z itself tells that the records behind it were never read,
+// and their rows (T3) must not be swept.
+TEST_P(TwoLayoutsTest, CtrlZCuttingALongRecordToTheShortLengthFailsAndRollsBack) {
+  Seed("OLD", "V0");
+  Seed("T3", "V0");
+  const Rows before = Snapshot();
+  std::string cut = LongLine(type, "T2", "V2");
+  cut[type.shortLength] = '\x1A';
+  auto result = Import(LongLine(type, "T1", "V1") + cut + LongLine(type, "T3", "V3"));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts(type,
+                               {"Ladomat: Zeile 2: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
+                                "Schnittstellendatei, dahinter folgen weitere Daten!"},
+                               false));
+  EXPECT_TRUE(testing_support::FileExists(tree.Path("in.wrk")));
+}
+
 // The long-only columns of a short record are NULL. Where they are updated columns, the short
 // record updates its row in place and clears them; FTG compares FTGKAL in its update, so the
 // short record misses its row, is inserted, and the old row is swept.

@@ -324,6 +324,38 @@ TEST_F(SldTest, LinesOfTheOtherLengthAreRejected) {
   }
 }
 
+// The length chosen by the first line reads the file twice; a Ctrl-Z inside the file is named
+// by its line in the file all the same, also where it cuts off the first line.
+TEST_F(SldTest, CtrlZInsideTheFileFailsAfterTheLengthChoice) {
+  std::string cutFirst = SldLong("I1", "S1", "8,0", "AMP1");
+  cutFirst[100] = '\x1A';
+  const struct {
+    const char* what;
+    std::string content;
+    long line;
+  } cases[] = {
+      {"files joined",
+       SldLong("I1", "S1", "8,0", "AMP1") + "\x1A" + SldLong("I2", "S2", "4,0", "X"), 2},
+      {"first line cut off", cutFirst + SldLong("I2", "S2", "4,0", "X"), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    db.Exec("delete from O2002TSW;");
+    Seed();
+    const Rows before = Tsw();
+    ClearLog();
+    auto result = Import("sld", c.content);
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_EQ(Tsw(), before);
+    EXPECT_EQ(tree.LogMessages(),
+              FiveFailedAttempts("SLD",
+                                 {"Ladomat: Zeile " + std::to_string(c.line) +
+                                  ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
+                                  "Schnittstellendatei, dahinter folgen weitere Daten!"},
+                                 false));
+  }
+}
+
 // The update names TswAmp as well: against a table without the column it fails, and the run
 // ends after its attempts with everything rolled back.
 TEST_F(SldTest, TableWithoutTswAmpFailsTheUpdateAndRollsBack) {
@@ -352,7 +384,7 @@ TEST(SldFlagTest, AnInsertRefusingTswAmpTurnsItOffForTheProcess) {
       "select raise(abort, 'ORA-00904: \"TSWAMP\": invalid identifier'); end;");
   std::unique_ptr<db::Connection> connection;
   ASSERT_EQ(db::MakeSqliteBackend(db.path())->Connect({}, connection), 0);
-  import::ImportContext context{*connection, false, "", ""};
+  import::ImportContext context{*connection, false, "", "", {}, nullptr};
   testing_support::TempDir dir;
   // Each import, committed as a run commits, sweeps the rows of the one before.
   const struct {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "support/TextFile.h"
 #include "tests/common/Testing.h"
 
@@ -120,7 +122,89 @@ TEST(TextFileTest, LinesDoNotDependOnWhereTheFileIsReadInPieces) {
   EXPECT_EQ(Lines(records, 272), expected);
 }
 
+// What the reader knows of the Ctrl-Z that ended it, once it read the whole file.
+struct EndMark {
+  bool dataAfter;
+  long line;
+  bool operator==(const EndMark& o) const { return dataAfter == o.dataAfter && line == o.line; }
+};
+void PrintTo(const EndMark& m, std::ostream* out) {
+  *out << "{dataAfter " << m.dataAfter << ", line " << m.line << "}";
+}
+
+EndMark ReadToTheEndMark(const std::string& content, std::size_t limit) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "f", content);
+  support::TextFile file(dir / "f");
+  std::string line;
+  while (file.ReadLine(limit, line)) {
+  }
+  EXPECT_FALSE(file.Failed());
+  return {file.DataAfterEndMark(), file.EndMarkLine()};
+}
+
+// A Ctrl-Z followed by nothing but Ctrl-Z and line breaks is the end mark; any other byte
+// behind it means that the file goes on. Its line as an editor counts it.
+TEST(TextFileTest, TellsTheEndMarkFromACtrlZInsideTheFile) {
+  using namespace std::string_literals;
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string manyLines;  // 3000 lines over more than one piece
+  for (int i = 0; i < 3000; ++i) manyLines += std::string(29, 'x') + "\n";
+  const struct {
+    const char* what;
+    std::string content;
+    std::size_t limit;
+    EndMark expected;
+  } cases[] = {
+      {"no Ctrl-Z", "ab\n", 4, {false, 0}},
+      {"end mark after the last line", "ab\n\x1A", 4, {false, 2}},
+      {"end mark, line breaks and end marks", "ab\r\n\x1A\r\n\x1A\n\r\x1A", 4, {false, 2}},
+      {"end mark behind a record without line break", "abcd\x1A", 4, {false, 1}},
+      {"two files joined, the first with its end mark", "ab\ncd\n\x1A"s + "ef\n", 4, {true, 3}},
+      {"stray Ctrl-Z inside a record", "ab\ncd\x1A"s + "ef\n", 10, {true, 2}},
+      {"Ctrl-Z in the rest of a line split by the limit", "abcdef\x1Ag", 4, {true, 1}},
+      {"a blank behind it is data", "ab\n\x1A ", 4, {true, 2}},
+      {"so is a NUL", "ab\n\x1A\0"s, 4, {true, 2}},
+      {"empty lines count, CR LF is one break, a lone CR none", "\n\r\n\ra\n\x1A\nx", 4, {true, 4}},
+      {"line breaks between the end mark and data", "ab\n\x1A\n\r\n\x1A"s + "cd", 4, {true, 2}},
+      // The file is read in pieces of 64 KiB.
+      {"Ctrl-Z last in a piece, data first in the next",
+       std::string(kPiece - 1, 'x') + "\x1A" + "ab\n",
+       3 * kPiece,
+       {true, 1}},
+      {"line breaks behind the end mark over a piece's end",
+       "ab\n\x1A" + std::string(kPiece, '\n'),
+       4,
+       {false, 2}},
+      {"data behind line breaks over a piece's end",
+       "ab\n\x1A" + std::string(kPiece, '\n') + "cd\n",
+       4,
+       {true, 2}},
+      {"lines counted over pieces", manyLines + "\x1A" + "ab\n", 30, {true, 3001}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadToTheEndMark(c.content, c.limit), c.expected) << c.what;
+  }
+}
+
+// The line that the Ctrl-Z cuts off is still returned; nothing behind it is.
+TEST(TextFileTest, ACtrlZInsideTheFileIsKnownWithTheLineItCutOff) {
+  using namespace std::string_literals;
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "f", "ab\ncd\x1A"s + "ef\n");
+  support::TextFile file(dir / "f");
+  std::string line;
+  ASSERT_TRUE(file.ReadLine(10, line));
+  EXPECT_FALSE(file.DataAfterEndMark());
+  ASSERT_TRUE(file.ReadLine(10, line));
+  EXPECT_EQ(line, "cd");
+  EXPECT_TRUE(file.DataAfterEndMark());
+  EXPECT_EQ(file.EndMarkLine(), 2);
+  EXPECT_FALSE(file.ReadLine(10, line));
+}
+
 TEST(TextFileTest, RewindStartsOver) {
+  using namespace std::string_literals;
   testing_support::TempDir dir;
   testing_support::WriteFile(dir / "f", "a\nb\n");
   support::TextFile file(dir / "f");
@@ -138,6 +222,30 @@ TEST(TextFileTest, RewindStartsOver) {
   ASSERT_TRUE(marked.ReadLine(10, line));
   EXPECT_EQ(line, "a\n");
   EXPECT_FALSE(support::TextFile(dir / "missing").IsOpen());
+  // And after a Ctrl-Z inside the file, which it forgets along with the lines counted.
+  testing_support::WriteFile(dir / "j", "a\n\x1A"s + "b\n");
+  support::TextFile joined(dir / "j");
+  while (joined.ReadLine(10, line)) {
+  }
+  ASSERT_TRUE(joined.DataAfterEndMark());
+  joined.Rewind();
+  EXPECT_FALSE(joined.DataAfterEndMark());
+  EXPECT_EQ(joined.EndMarkLine(), 0);
+  while (joined.ReadLine(10, line)) {
+  }
+  EXPECT_EQ(joined.EndMarkLine(), 2);
+}
+
+TEST(TextFileTest, AFileThatDoesNotOpenTellsWhy) {
+  testing_support::TempDir dir;
+  const support::TextFile missing(dir / "missing");
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_EQ(missing.Error(), ENOENT);
+  const support::TextFile directory(dir.path().string());
+  EXPECT_FALSE(directory.IsOpen());
+  EXPECT_EQ(directory.Error(), EISDIR);
+  testing_support::WriteFile(dir / "f", "a\n");
+  EXPECT_EQ(support::TextFile(dir / "f").Error(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// What the driver or the database said, on the line after each failure message of a run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/common/ImportLog.h"
+#include "tests/common/MariaDbServer.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kPrefix = "Datenbankmeldung: ";
+
+// The line after the message that starts with failure; "" when there is none. A write message
+// quotes its record with the record's line break, so that it ends on a line of its own ("' ").
+std::string LineAfter(const Lines& messages, const std::string& failure) {
+  for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+    if (messages[i].rfind(failure, 0) != 0) continue;
+    if (messages[i + 1] == "' " && i + 2 < messages.size()) return messages[i + 2];
+    return messages[i + 1];
+  }
+  return "";
+}
+
+// Every connect failure is followed by the driver manager's own words: here, that the driver
+// library is not there, which the program's code alone does not tell.
+TEST(DiagnosticRunTest, AMissingDriverLibraryIsNamedAfterEveryConnectFailure) {
+  testing_support::TempDir odbc;
+  testing_support::WriteFile(odbc / "odbcinst.ini",
+                             "[Oracle 21]\nDriver=/opt/oracle/instantclient/libsqora.so.21.1\n");
+  testing_support::WriteFile(odbc / "odbc.ini", "[GZPROD]\nDriver=Oracle 21\n");
+  testing_support::WorkTree tree;
+  tree.WriteConfig("gzimport", "Geheim;99", "ORACLE", "GZPROD");
+  tree.Put("in.20p", testing_support::Records20P(1));
+  auto result = tree.Run({"in.20p", "20P"}, {{"LADOMAT_DB", ""},
+                                             {"ODBCSYSINI", odbc.path()},
+                                             {"ODBCINI", odbc / "odbc.ini"}});
+  EXPECT_EQ(result.exitCode, 99);
+  const Lines messages = tree.LogMessages();
+  const auto named = AllOf(StartsWith(kPrefix), HasSubstr("Can't open lib"),
+                           HasSubstr("/opt/oracle/instantclient/libsqora.so.21.1"));
+  EXPECT_THAT(LineAfter(messages, "Datenbankverbindung fehlgeschlagen, Fehler: "), named)
+      << tree.LogText();
+  int reconnects = 0;
+  for (std::size_t i = 0; i + 1 < messages.size(); ++i) {
+    if (messages[i].rfind("Fehler dbConnect(dbReconnect)!", 0) == 0) {
+      ++reconnects;
+      EXPECT_THAT(messages[i + 1], named);
+    }
+  }
+  EXPECT_EQ(reconnects, 5);
+  EXPECT_THAT(tree.LogText(), Not(HasSubstr("Geheim;99")));
+}
+
+// A write that the database refuses: SQLite's text and MariaDB's, with its SQLSTATE, follow
+// the write message of each attempt.
+TEST(DiagnosticRunTest, AFailedWriteIsFollowedByTheDatabasesOwnMessage) {
+  const std::string record = testing_support::Records20P(1);
+  const std::string writeFailure = "Fehler in SQL_MGSST20P_Write: ";
+  {
+    SCOPED_TRACE("SQLite");
+    testing_support::EmbeddedImport run;
+    run.db.Exec(
+        "CREATE TRIGGER Voll BEFORE INSERT ON MGSST20P BEGIN "
+        "SELECT RAISE(ABORT, 'Tabelle MGSST20P ist voll'); END;");
+    EXPECT_EQ(run.Import("20P", record).exitCode, 99);
+    EXPECT_EQ(LineAfter(run.tree.LogMessages(), writeFailure),
+              "Datenbankmeldung: Code 1811: Tabelle MGSST20P ist voll")
+        << run.tree.LogText();
+  }
+  if (!testing_support::SharedMariaDb().installed()) {
+    GTEST_SKIP() << "the MariaDB half needs mariadb-server and odbc-mariadb: "
+                 << testing_support::SharedMariaDb().error();
+  }
+  SCOPED_TRACE("MariaDB");
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ready()) << server.error();
+  ASSERT_TRUE(server.ResetTables());
+  ASSERT_TRUE(server.RunSql(
+      "CREATE TRIGGER Voll BEFORE INSERT ON MGSST20P FOR EACH ROW "
+      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tabelle MGSST20P ist voll';"));
+  testing_support::WorkTree tree;
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  tree.Put("in.20p", record);
+  const int exitCode = tree.Run({"in.20p", "20P"}, server.OdbcEnv()).exitCode;
+  EXPECT_TRUE(server.RunSql("DROP TRIGGER Voll;"));
+  EXPECT_EQ(exitCode, 99);
+  EXPECT_THAT(LineAfter(tree.LogMessages(), writeFailure),
+              AllOf(StartsWith("Datenbankmeldung: SQLSTATE 45000, Code 1644: "),
+                    HasSubstr("Tabelle MGSST20P ist voll")))
+      << tree.LogText();
+}
+
+// A login the server refuses: its words are logged, the password never, in the log and on the
+// console of debug mode.
+TEST(DiagnosticRunTest, ARefusedLoginIsExplainedWithoutThePassword) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  const std::string password = "Kein}Zugang;42";
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug mode" : "log file");
+    testing_support::WorkTree tree;
+    tree.WriteConfig(server.user(), password, "ORACLE", server.dsn());
+    tree.Put("in.20p", testing_support::Records20P(1));
+    Lines args{"in.20p", "20P"};
+    if (debug) args.push_back("/D");
+    auto result = tree.Run(args, server.OdbcEnv());
+    EXPECT_EQ(result.exitCode, 99);
+    const std::string seen = debug ? result.output : tree.LogText();
+    EXPECT_THAT(seen, HasSubstr("Datenbankmeldung: SQLSTATE 28000, Code 1045: "));
+    EXPECT_THAT(seen, HasSubstr("Access denied for user '" + server.user() + "'"));
+    for (const std::string& part : {password, std::string("Kein}"), std::string("Zugang;42")}) {
+      EXPECT_THAT(seen + result.output, Not(HasSubstr(part)));
+    }
+    EXPECT_THAT(seen, Not(HasSubstr("PWD=")));
+  }
+}
+
+}  // namespace
