@@ -198,8 +198,8 @@ int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
       if (connection == nullptr) {
         status = import::kDatabaseError;
       } else {
-        import::ImportContext context{*connection, updateMode, databaseDate,
-                                      session->DatabaseType(), deleteLimit, nullptr};
+        import::ImportContext context{
+            *connection, updateMode, databaseDate, session->DatabaseType(), deleteLimit, nullptr};
         status = entry->importer(*file, context);
       }
     }

@@ -52,12 +52,12 @@ bool ParseMaxDel(std::string_view arg, DeleteLimit& limit);
 
 // What one import did, for a caller that wants to know (the preview of the check tool).
 struct ImportCounts {
-  long read = 0;       // records read (not bare line breaks)
-  long written = 0;    // records written
-  long updated = 0;    // of them, rows found and updated
-  long inserted = 0;   // of them, rows inserted
-  long marked = 0;     // rows the mark marked
-  long swept = 0;      // rows the sweep deleted
+  long read = 0;          // records read (not bare line breaks)
+  long written = 0;       // records written
+  long updated = 0;       // of them, rows found and updated
+  long inserted = 0;      // of them, rows inserted
+  long marked = 0;        // rows the mark marked
+  long swept = 0;         // rows the sweep deleted
   bool sweepRan = false;  // whether the sweep ran
   long failedLine = 0;    // the file's line of the record whose write failed, else 0
 };
@@ -66,9 +66,9 @@ struct ImportCounts {
 struct ImportContext {
   db::Connection& db;
   bool updateMode = false;
-  std::string databaseDate;  // the server's date as YYYYMMDD, or empty
-  std::string databaseType;  // the configuration's DB_SYSTEM
-  DeleteLimit deleteLimit;   // /MAXDEL of the command line
+  std::string databaseDate;        // the server's date as YYYYMMDD, or empty
+  std::string databaseType;        // the configuration's DB_SYSTEM
+  DeleteLimit deleteLimit;         // /MAXDEL of the command line
   ImportCounts* counts = nullptr;  // receives the counts of the import when set
 };
 
@@ -103,9 +103,9 @@ struct FileType;
 struct Cycle {
   const FileType& type;
   const ImportContext& context;
-  long read = 0;     // lines that were not a bare line break
-  long written = 0;  // records whose write returned 0
-  long extra = 0;    // a count of the type's own, where its hooks keep one
+  long read = 0;        // lines that were not a bare line break
+  long written = 0;     // records whose write returned 0
+  long extra = 0;       // a count of the type's own, where its hooks keep one
   ImportCounts counts;  // updated, inserted, marked, swept, as the cycle saw them
 };
 

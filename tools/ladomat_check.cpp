@@ -10,6 +10,12 @@
 //
 // The check knows record lengths and line structure only: the values of a record (a date,
 // a number) are the database's to accept, in the import.
+//
+// With --db the tool previews the import instead: it connects as the program does (the same
+// configuration file, key and database setting), runs the type's importer with its own
+// statements in the session's one transaction, reports what it would change, and rolls
+// everything back. It never renames the file and writes no log: every message of the import
+// goes to the tool's output.
 
 #include <algorithm>
 #include <cerrno>
@@ -22,8 +28,16 @@
 #include <string_view>
 #include <vector>
 
+#include "db/Client.h"
+#include "db/SQLHlp.h"
+#include "driver/Run.h"
 #include "import/Importers.h"
 #include "import/LadomatSQL.h"
+#include "support/Config.h"
+#include "support/ConfigKey.h"
+#include "support/Env.h"
+#include "support/Log.h"
+#include "support/Secure.h"
 #include "support/Text.h"
 #include "support/TextFile.h"
 
@@ -32,7 +46,9 @@ namespace {
 enum ExitCode : int {
   kExitAccepted = 0,  // every line has an accepted length, no Ctrl-Z inside the file
   kExitRejected = 1,  // the import would stop at a line of a wrong length or at a Ctrl-Z
-  kExitUsage = 2,     // wrong arguments, a file that cannot be read, no record to show
+  kExitUsage = 2,     // wrong arguments, a file that cannot be read, no record to show,
+                      // no database connection (--db)
+  kExitDeleteLimit = 95,  // --db: the deletion threshold would stop the import
 };
 
 constexpr long kReportLimit = 100;       // rejected lines reported one by one
@@ -45,7 +61,15 @@ constexpr const char* kUsage =
     "            egal, nur die ersten drei Zeichen zaehlen)\n"
     "  --show N: zeigt Satz N Feld fuer Feld, wie der Import ihn schneidet\n"
     "Exit-Code: 0 Satzlaengen und Zeilenaufbau in Ordnung, 1 eine Zeile wuerde abgewiesen,\n"
-    "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n";
+    "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n"
+    "\n"
+    "Aufruf: ladomat_check --db <Datei> <Dateityp> [UPD] [/MAXDEL:<Anzahl>|/MAXDEL:<Prozent>%]\n"
+    "  Probelauf des Imports gegen die Datenbank (Aufruf wie beim Programm, im selben\n"
+    "  Arbeitsverzeichnis): schreibt in der Transaktion und nimmt am Ende alles zurueck.\n"
+    "  Die Datei wird nicht umbenannt, es wird kein Protokoll geschrieben.\n"
+    "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
+    "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
+    "           Datenbankverbindung\n";
 
 // Fields never shown, whatever they hold.
 struct HiddenField {
@@ -400,9 +424,178 @@ int Check(const Options& options, const import::FileType& type) {
   return rejected > 0 ? kExitRejected : kExitAccepted;
 }
 
+
+// ---- Preview against the database (--db) ----
+
+// "dd.mm.yyyy hh24:mi:ss" to "YYYYMMDD", as the run does; empty when too short.
+std::string DatabaseDate(const std::string& sysdate) {
+  if (sysdate.size() < 10) return std::string();
+  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
+}
+
+// The messages that the import would have logged, each line indented under a heading.
+void PrintMessages(const std::string& messages) {
+  if (messages.empty()) return;
+  std::cout << "Meldungen des Imports:\n";
+  std::istringstream lines(messages);
+  for (std::string line; std::getline(lines, line);) std::cout << "  " << line << "\n";
+}
+
+// The last line of the messages that holds what the database said, or "".
+std::string LastDatabaseMessage(const std::string& messages) {
+  std::istringstream lines(messages);
+  std::string found;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(db::kDiagnosticPrefix, 0) == 0) found = line;
+  }
+  return found;
+}
+
+std::string LastLine(const std::string& messages) {
+  std::istringstream lines(messages);
+  std::string last;
+  for (std::string line; std::getline(lines, line);) last = line;
+  return last;
+}
+
+// Runs the import of args (as the program takes them: file, type, [UPD], /MAXDEL anywhere
+// after the type) in a transaction that it rolls back.
+int Preview(const std::vector<std::string>& givenArgs) {
+  std::vector<std::string> args;
+  import::DeleteLimit deleteLimit;
+  int maxDelCount = 0;
+  for (std::size_t i = 0; i < givenArgs.size(); ++i) {
+    if (i >= 2 && import::IsMaxDelOption(givenArgs[i])) {
+      if (++maxDelCount > 1 || !import::ParseMaxDel(givenArgs[i], deleteLimit)) {
+        std::cerr << "ladomat_check: ungueltige Loeschgrenze '" << givenArgs[i]
+                  << "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent von "
+                     "0 bis 100)\n";
+        return kExitUsage;
+      }
+      continue;
+    }
+    args.push_back(givenArgs[i]);
+  }
+  if (args.size() < 2) {
+    std::cerr << "ladomat_check: Datei und Dateityp erwartet\n" << kUsage;
+    return kExitUsage;
+  }
+  const std::string& path = args[0];
+  std::string fileType = args[1].substr(0, 3);
+  support::StrUpper(fileType);
+  std::string third = args.size() >= 3 ? args[2] : std::string();
+  support::StrUpper(third);
+  const bool updateMode = third == "UPD";
+
+  driver::RunDeps deps = driver::DefaultRunDeps();
+  const import::ImporterEntry* entry = nullptr;
+  for (const import::ImporterEntry& candidate : deps.importers) {
+    if (candidate.fileType == fileType) entry = &candidate;
+  }
+  if (entry == nullptr) {
+    std::cerr << "ladomat_check: unbekannter Dateityp " << args[1] << "\n" << kUsage;
+    return kExitUsage;
+  }
+  support::TextFile file(path);
+  if (!file.IsOpen()) {
+    std::cerr << "ladomat_check: " << path << " kann nicht gelesen werden: "
+              << Reason(file.Error()) << '\n';
+    return kExitUsage;
+  }
+
+  // Every message goes to the tool's output, none to the run log.
+  std::ostringstream messages;
+  support::SetDebugMode(true);
+  support::SetConsole(&messages);
+  // The session holds the database password; no core file may keep it.
+  support::ForbidCoreDumps();
+
+  std::string cipherKey;
+  if (!support::LoadConfigKey(deps.keyFilePath, cipherKey)) {
+    std::cerr << "ladomat_check: kein Schluessel fuer die Konfigurationswerte: weder "
+              << support::kConfigKeyVariable << " gesetzt noch " << deps.keyFilePath
+              << " lesbar\n";
+    return kExitUsage;
+  }
+  std::unique_ptr<db::Backend> backend = db::BackendFromEnvironment();
+  if (!backend) {
+    support::SecureWipe(cipherKey);
+    std::cerr << "ladomat_check: die Einstellung LADOMAT_DB ist ungueltig\n";
+    return kExitUsage;
+  }
+  db::Session session(std::move(backend), support::NativePath(support::kConfigPath), cipherKey);
+  support::SecureWipe(cipherKey);
+
+  std::cout << "Probelauf: " << path << " als " << fileType
+            << (updateMode ? " im Update-Modus" : "")
+            << ", alle Aenderungen werden am Ende zurueckgenommen\n";
+  // No further connects: the reason of the one failure is the answer.
+  if (session.dbOpen() != 0 || session.connection() == nullptr) {
+    PrintMessages(messages.str());
+    std::cerr << "ladomat_check: keine Verbindung zur Datenbank, nichts geprueft\n";
+    return kExitUsage;
+  }
+  std::string sysdate;
+  if (session.SQL_GetSysdate(sysdate) != 0) session.LogLastDiagnostic();
+
+  import::ImportCounts counts;
+  const import::ImportContext context{*session.connection(), updateMode, DatabaseDate(sysdate),
+                                      session.DatabaseType(), deleteLimit, &counts};
+  const int status = entry->importer(file, context);
+  session.Rollback();
+
+  const std::string logged = messages.str();
+  PrintMessages(logged);
+  std::cout << "Saetze gelesen: " << counts.read << "\n"
+            << "Saetze geschrieben: " << counts.written << "\n"
+            << "Zeilen aktualisiert: " << counts.updated << "\n"
+            << "Zeilen eingefuegt: " << counts.inserted << "\n"
+            << "Zeilen markiert: " << counts.marked << "\n";
+  const bool limitStops = status == import::kDeleteLimitExceeded;
+  if (counts.sweepRan) {
+    std::cout << "Zeilen, die der Abgleich loeschen wuerde: " << counts.swept << "\n";
+  } else if (status == import::kImported) {
+    std::cout << "Zeilen, die der Abgleich loeschen wuerde: keine (kein Abgleich bei diesem "
+                 "Dateityp oder im Update-Modus)\n";
+  } else {
+    std::cout << "Zeilen, die der Abgleich loeschen wuerde: unbekannt (der Import bricht vor "
+                 "dem Abgleich ab)\n";
+  }
+  if (deleteLimit.kind == import::DeleteLimit::Kind::kNone) {
+    std::cout << "Loeschgrenze: keine Loeschgrenze angegeben\n";
+  } else if (!counts.sweepRan) {
+    std::cout << "Loeschgrenze: hoechstens " << deleteLimit.Describe(counts.marked)
+              << ", nicht erreicht (kein Abgleich)\n";
+  } else {
+    std::cout << "Loeschgrenze: hoechstens " << deleteLimit.Describe(counts.marked) << ", "
+              << (limitStops ? "wuerde den Import stoppen" : "wuerde den Import nicht stoppen")
+              << "\n";
+  }
+
+  if (status == import::kImported) {
+    std::cout << "Ergebnis: der Import wuerde gelingen (nichts geaendert, zurueckgenommen).\n";
+    return kExitAccepted;
+  }
+  if (limitStops) {
+    std::cout << "Ergebnis: die Loeschgrenze wuerde den Import stoppen (Exit-Code 95), nichts "
+                 "geaendert.\n";
+    return kExitDeleteLimit;
+  }
+  std::cout << "Ergebnis: der Import wuerde fehlschlagen";
+  if (counts.failedLine > 0) std::cout << " bei Zeile " << counts.failedLine;
+  std::cout << ", nichts geaendert.\n";
+  const std::string said = LastDatabaseMessage(logged);
+  const std::string reason = said.empty() ? LastLine(logged) : said;
+  if (!reason.empty()) std::cout << (said.empty() ? "Grund: " : "") << reason << "\n";
+  return kExitRejected;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "--db") {
+    return Preview(std::vector<std::string>(argv + 2, argv + argc));
+  }
   Options options;
   bool help = false;
   if (!ParseOptions(argc, argv, options, help)) {

@@ -40,7 +40,8 @@ TEST(DiagnosticLineTest, StateCodeAndTextOnOneLineWithoutSecrets) {
       {"a connection text quoted by a driver",
        {"IM002", 0, "bad text DSN=GZ;UID=gz;PWD={x;y}};z};Option=3 and pwd=abc rest"},
        "",
-       "Datenbankmeldung: SQLSTATE IM002, Code 0: bad text DSN=GZ;UID=gz;PWD=***;Option=3 and pwd=*** "
+       "Datenbankmeldung: SQLSTATE IM002, Code 0: bad text DSN=GZ;UID=gz;PWD=***;Option=3 and "
+       "pwd=*** "
        "rest"},
       {"PASSWORD= as well",
        {"", 0, "Password=geheim;User=gz"},
@@ -58,7 +59,8 @@ TEST(DiagnosticLineTest, ALongTextIsCutAfterTheSecretsAreGone) {
   std::string text(db::kDiagnosticTextLimit - 5, 'x');
   text += "Kennwort" + std::string(500, 'y');
   std::string line = db::DiagnosticLine({"", 7, text}, "Kennwort");
-  EXPECT_EQ(line.size(), std::string("Datenbankmeldung: Code 7: ").size() + db::kDiagnosticTextLimit);
+  EXPECT_EQ(line.size(),
+            std::string("Datenbankmeldung: Code 7: ").size() + db::kDiagnosticTextLimit);
   EXPECT_EQ(line.find("Kenn"), std::string::npos);
   EXPECT_EQ(line.substr(line.size() - 3), "...");
 }

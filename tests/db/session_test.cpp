@@ -43,7 +43,8 @@ class ScriptedBackend : public db::Backend {
       int code = failures_.front();
       failures_.pop_front();
       if (code != 0) {
-        diagnostic_ = db::Diagnostic{"", 0, "vom Test verweigert"};
+        // A driver's account of the refusal, its number the code, as the log quotes it.
+        diagnostic_ = db::Diagnostic{"08001", code, "vom Test verweigert"};
         return code;
       }
     }
@@ -54,6 +55,17 @@ class ScriptedBackend : public db::Backend {
   std::unique_ptr<db::Backend> real_;
   std::vector<db::Login>& logins_;
   std::deque<int> failures_;
+};
+
+// Refuses every connect with a message that quotes the whole login, as some drivers do.
+class QuotingBackend : public db::Backend {
+ public:
+  int Connect(const db::Login& login, std::unique_ptr<db::Connection>&) override {
+    diagnostic_ = db::Diagnostic{
+        "28000", 1045,
+        "Anmeldung " + login.user + "/" + login.password + "@" + login.service + " abgewiesen"};
+    return -1017;
+  }
 };
 
 class SessionTest : public ::testing::Test {
@@ -106,8 +118,31 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
   // No configuration file: empty login; the backend refuses.
   auto session = MakeSession({-1017});
   EXPECT_EQ(session->dbOpen(), -1017);
-  EXPECT_THAT(log.Messages(), ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -1017"));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -1017",
+                          "Datenbankmeldung: SQLSTATE 08001, Code -1017: vom Test verweigert"));
   EXPECT_EQ(logins.at(0).user, "");
+}
+
+// The driver's message is logged after the connect failure and after each failed attempt of
+// the reconnect, with the password of the configuration made unreadable.
+TEST_F(SessionTest, ADriverMessageQuotingThePasswordIsLoggedWithoutIt) {
+  WriteFile(dir / "Quarvelin.Ini",
+            ConfigFile({{"LOGIN", "gzimport"}, {"PASS", "Ge;heim9"}, {"NET8", "GZPROD"}}));
+  db::Session session(std::make_unique<QuotingBackend>(), dir / "Quarvelin.Ini", kKey);
+  EXPECT_EQ(session.dbOpen(), -1017);
+  EXPECT_EQ(session.dbReconnect(), 0);
+  const std::string refused =
+      "Datenbankmeldung: SQLSTATE 28000, Code 1045: Anmeldung gzimport/***@GZPROD abgewiesen";
+  std::vector<std::string> expected{"Datenbankverbindung fehlgeschlagen, Fehler: -1017", refused};
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    const std::string n = std::to_string(attempt);
+    expected.push_back(n + ". Versuch zur Wiederherstellung der Datenbankverbindung!");
+    expected.push_back("Fehler dbConnect(dbReconnect)! RC: -1017 Versuch-Nr.: " + n);
+    expected.push_back(refused);
+  }
+  EXPECT_EQ(log.Messages(), expected);
+  EXPECT_EQ(log.Text().find("heim9"), std::string::npos);
 }
 
 // A data source that cannot be made to count found rows is named with the option; trying it
@@ -124,7 +159,10 @@ TEST_F(SessionTest, FoundRowsNotEnsuredNamesTheOptionAndIsNotTriedAgain) {
               ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001", line));
   EXPECT_EQ(session->dbReconnect(), 0);
   EXPECT_EQ(logins.size(), 2u);
-  EXPECT_EQ(log.Messages().back(), line);
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001", line,
+                          "1. Versuch zur Wiederherstellung der Datenbankverbindung!",
+                          "Fehler dbConnect(dbReconnect)! RC: -990001 Versuch-Nr.: 1", line));
 }
 
 TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {
@@ -132,6 +170,9 @@ TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {
                                                dir / "Quarvelin.Ini", kKey);
   EXPECT_EQ(session->dbOpen(), -12154);
   EXPECT_FALSE(testing_support::FileExists(dir / "none.db"));  // not created
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -12154",
+                          "Datenbankmeldung: Code 14: unable to open database file"));
 }
 
 TEST_F(SessionTest, AFailedSchemaSwitchIsAFailedConnection) {
@@ -191,8 +232,10 @@ TEST_F(SessionTest, ReconnectLogsEveryAttemptAndWaitsAfterEachFailure) {
   EXPECT_THAT(log.Messages(),
               ElementsAre("1. Versuch zur Wiederherstellung der Datenbankverbindung!",
                           "Fehler dbConnect(dbReconnect)! RC: -3113 Versuch-Nr.: 1",
+                          "Datenbankmeldung: SQLSTATE 08001, Code -3113: vom Test verweigert",
                           "2. Versuch zur Wiederherstellung der Datenbankverbindung!",
                           "Fehler dbConnect(dbReconnect)! RC: -12541 Versuch-Nr.: 2",
+                          "Datenbankmeldung: SQLSTATE 08001, Code -12541: vom Test verweigert",
                           "3. Versuch zur Wiederherstellung der Datenbankverbindung!",
                           "Die Verbindung zur Datenbank wurde wiederhergestellt!"));
   EXPECT_THAT(env.sleeps, ElementsAre(60, 60));
@@ -202,7 +245,14 @@ TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
   auto session = MakeSession({0, -1, -1, -1, -1, -1});
   ASSERT_EQ(session->dbOpen(), 0);
   EXPECT_EQ(session->dbReconnect(), 0);
-  EXPECT_EQ(log.Messages().size(), 10u);
+  std::vector<std::string> expected;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    const std::string n = std::to_string(attempt);
+    expected.push_back(n + ". Versuch zur Wiederherstellung der Datenbankverbindung!");
+    expected.push_back("Fehler dbConnect(dbReconnect)! RC: -1 Versuch-Nr.: " + n);
+    expected.push_back("Datenbankmeldung: SQLSTATE 08001, Code -1: vom Test verweigert");
+  }
+  EXPECT_EQ(log.Messages(), expected);
   EXPECT_THAT(env.sleeps, ElementsAre(60, 60, 60, 60, 60));
 }
 

@@ -40,9 +40,9 @@ TEST(DiagnosticRunTest, AMissingDriverLibraryIsNamedAfterEveryConnectFailure) {
   testing_support::WorkTree tree;
   tree.WriteConfig("gzimport", "Geheim;99", "ORACLE", "GZPROD");
   tree.Put("in.20p", testing_support::Records20P(1));
-  auto result = tree.Run({"in.20p", "20P"}, {{"LADOMAT_DB", ""},
-                                             {"ODBCSYSINI", odbc.path()},
-                                             {"ODBCINI", odbc / "odbc.ini"}});
+  auto result =
+      tree.Run({"in.20p", "20P"},
+               {{"LADOMAT_DB", ""}, {"ODBCSYSINI", odbc.path()}, {"ODBCINI", odbc / "odbc.ini"}});
   EXPECT_EQ(result.exitCode, 99);
   const Lines messages = tree.LogMessages();
   const auto named = AllOf(StartsWith(kPrefix), HasSubstr("Can't open lib"),
@@ -84,9 +84,9 @@ TEST(DiagnosticRunTest, AFailedWriteIsFollowedByTheDatabasesOwnMessage) {
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
   ASSERT_TRUE(server.ready()) << server.error();
   ASSERT_TRUE(server.ResetTables());
-  ASSERT_TRUE(server.RunSql(
-      "CREATE TRIGGER Voll BEFORE INSERT ON MGSST20P FOR EACH ROW "
-      "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tabelle MGSST20P ist voll';"));
+  ASSERT_TRUE(
+      server.RunSql("CREATE TRIGGER Voll BEFORE INSERT ON MGSST20P FOR EACH ROW "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Tabelle MGSST20P ist voll';"));
   testing_support::WorkTree tree;
   tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
   tree.Put("in.20p", record);

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <tuple>
+
 #include <deque>
 #include <sstream>
 
@@ -34,6 +37,7 @@ class NullConnection : public db::Connection {
 std::vector<std::string> g_events;
 std::deque<int> g_importStatuses;  // one per importer call; 0 when used up
 bool g_lastUpdateMode = false;
+import::DeleteLimit g_lastDeleteLimit;
 std::string g_lastDatabaseDate;
 std::string g_workFile;
 
@@ -42,6 +46,7 @@ int ScriptedImporter(support::TextFile& file, const import::ImportContext& conte
   file.ReadLine(100, line);
   g_events.push_back("import:" + line);
   g_lastUpdateMode = context.updateMode;
+  g_lastDeleteLimit = context.deleteLimit;
   g_lastDatabaseDate = context.databaseDate;
   int status = 0;
   if (!g_importStatuses.empty()) {
@@ -87,6 +92,10 @@ class ScriptedSession : public db::SessionApi {
   void Rollback() override { g_events.push_back("rollback"); }
   db::Connection* connection() override { return &connection_; }
   const std::string& DatabaseType() const override { return dbType; }
+  // As the session does, what the engine said of the last failure, on a line of its own.
+  void LogLastDiagnostic() const override {
+    support::WriteLog("Datenbankmeldung: Code 0: vom Test verweigert");
+  }
 
  private:
   NullConnection connection_;
@@ -176,6 +185,67 @@ TEST_F(RunTest, OptionsFollowTheirPositions) {
     EXPECT_EQ(console.str().empty(), !c.debug);
     support::SetDebugMode(false);
   }
+}
+
+// /MAXDEL, wherever it stands after the file type, is taken out before the other options are
+// read: every command line means with it what it means without it.
+TEST_F(RunTest, MaxDelAnywhereAfterTheTypeChangesNoOtherOption) {
+  const std::vector<std::vector<std::string>> forms = {
+      {},          {"upd"},      {"/d"},          {"UPD", "/D"},
+      {"/D", "UPD"}, {"x", "/d"}, {"x", "/d", "y"}, {"Upd", "x"},
+  };
+  auto run = [this](const std::vector<std::string>& options) {
+    WriteFile(source, "record\n");
+    session = std::make_unique<ScriptedSession>();
+    g_events.clear();
+    g_lastDeleteLimit = {};
+    std::ostringstream console;
+    support::SetConsole(&console);
+    std::vector<std::string> args{source, "20P"};
+    args.insert(args.end(), options.begin(), options.end());
+    const int exitCode = RunWith(args);
+    const bool debug = support::DebugMode();
+    support::SetDebugMode(false);
+    return std::make_tuple(exitCode, g_lastUpdateMode, debug, g_events);
+  };
+  for (const auto& form : forms) {
+    const auto without = run(form);
+    EXPECT_EQ(g_lastDeleteLimit.kind, import::DeleteLimit::Kind::kNone);
+    for (std::size_t at = 0; at <= form.size(); ++at) {
+      std::vector<std::string> with = form;
+      with.insert(with.begin() + static_cast<std::ptrdiff_t>(at), "/maxdel:7");
+      SCOPED_TRACE(::testing::PrintToString(with));
+      EXPECT_EQ(run(with), without);
+      EXPECT_EQ(g_lastDeleteLimit.kind, import::DeleteLimit::Kind::kRows);
+      EXPECT_EQ(g_lastDeleteLimit.value, 7);
+    }
+  }
+  // In the place of the file type it is the file type, as before.
+  EXPECT_EQ(std::get<0>(run({})), 0);
+  WriteFile(source, "record\n");
+  session = std::make_unique<ScriptedSession>();
+  EXPECT_EQ(RunWith({source, "/MAXDEL:7"}), 90);
+}
+
+// A value that is not a count or a percentage ends the run before it connects.
+TEST_F(RunTest, ABadMaxDelEndsWith90BeforeTheConnect) {
+  for (const char* bad : {"/MAXDEL:", "/MAXDEL:-1", "/MAXDEL:5x", "/MAXDEL:101%", "/MAXDEL:%",
+                          "/MAXDEL:1000000000", "/MAXDEL: 5"}) {
+    SCOPED_TRACE(bad);
+    g_events.clear();
+    session = std::make_unique<ScriptedSession>();
+    std::remove(log.logPath().c_str());
+    EXPECT_EQ(RunWith({source, "20P", bad}), 90);
+    EXPECT_TRUE(g_events.empty() || g_events == std::vector<std::string>{"session:QWERTYU"})
+        << ::testing::PrintToString(g_events);
+    EXPECT_THAT(log.Messages(),
+                ElementsAre(std::string("Ladomat: Ungueltige Loeschgrenze '") + bad +
+                            "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent "
+                            "von 0 bis 100)."));
+    EXPECT_TRUE(FileExists(source));
+  }
+  session = std::make_unique<ScriptedSession>();
+  EXPECT_EQ(RunWith({source, "20P", "/MAXDEL:1", "/MAXDEL:2"}), 90);
 }
 
 TEST_F(RunTest, DebugModePrintsInsteadOfLogging) {
@@ -315,13 +385,21 @@ TEST_F(RunTest, ADirectoryDoesNotOpenAsWorkFile) {
 TEST_F(RunTest, FailedCommitIsNoSuccess) {
   scripted->commitResult = 0;
   EXPECT_EQ(RunWith({source, "20P"}), 99);
-  EXPECT_THAT(log.Messages().back(), HasSubstr("Fehler beim COMMIT"));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!",
+                          "Fehler beim COMMIT: die Schnittstellendatei vom Dateityp '20P' wurde "
+                          "nicht uebernommen!",
+                          "Datenbankmeldung: Code 0: vom Test verweigert"));
 }
 
+// The run goes on without the date; the engine's words say why it is missing.
 TEST_F(RunTest, EmptyDatabaseDateWhenTheQueryFails) {
   scripted->sysdate.clear();
   EXPECT_EQ(RunWith({source, "20P"}), 0);
   EXPECT_EQ(g_lastDatabaseDate, "");
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Datenbankmeldung: Code 0: vom Test verweigert",
+                          "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
 }
 
 TEST_F(RunTest, WaitsFollowTheScaleSetting) {

@@ -1,5 +1,6 @@
 // The sample files imported on the embedded database and on MariaDB over ODBC, the way the
 // program reaches Oracle: both leave the same rows and the same log.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -298,16 +299,24 @@ TEST(ImportOlderTablesTest, SldFailsWithoutTswAmpAndRollsBack) {
   tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
   EXPECT_EQ(ImportSample(tree, "sld", OdbcEnv(server), {{}}), std::vector<int>{99});
   EXPECT_EQ(MariaRows(server, query), before);
-  Lines expected;
+  // The driver puts its own version and the server's in front of the server's text:
+  // "[ma-3.1.15][10.11.6-MariaDB]Unknown column ...".
+  const std::string serverVersion = server.QueryValue("SELECT VERSION()");
+  ASSERT_NE(serverVersion, "");
+  const auto serverMessage = ::testing::AllOf(
+      ::testing::MatchesRegex("Datenbankmeldung: SQLSTATE 42S22, Code 1054: \\[ma-[0-9.]+\\]\\[.*"),
+      ::testing::EndsWith("[" + serverVersion + "]Unknown column 'TswAmp' in 'SET'"));
+  std::vector<::testing::Matcher<std::string>> expected;
   for (int attempt = 1; attempt <= 5; ++attempt) {
     expected.push_back("Fehler in SQL_O2002Tsw_Write(): -904");
+    expected.push_back(serverMessage);
     if (attempt < 5) {
       expected.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
       expected.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
     }
   }
   expected.push_back("Die Schnittstellendatei vom Dateityp 'SLD' konnte nicht importiert werden!");
-  EXPECT_EQ(tree.LogMessages(), expected);
+  EXPECT_THAT(tree.LogMessages(), ::testing::ElementsAreArray(expected));
 }
 
 }  // namespace

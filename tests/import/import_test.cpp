@@ -408,8 +408,10 @@ TEST_P(ImportCycleTest, DatabaseErrorReconnectsRetriesAndRollsBack) {
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(
       tree.LogMessages(),
-      FiveFailedAttempts(
-          type, {"Fehler in " + type.writeOperation + ": -12899. Satz: '" + failing, "' "}, true));
+      FiveFailedAttempts(type,
+                         {"Fehler in " + type.writeOperation + ": -12899. Satz: '" + failing, "' ",
+                          "Datenbankmeldung: Code 275: CHECK constraint failed: narrow"},
+                         true));
   EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
 }
 
@@ -417,8 +419,12 @@ TEST_P(ImportCycleTest, FailedMarkStopsTheImportBeforeItReads) {
   db.Exec("drop table " + type.table);
   auto result = Import(Line(type, "T1", "0800"));
   EXPECT_EQ(result.exitCode, 99) << result.output;
+  // The statements name the table as the closing line does.
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(type, {"Fehler in " + type.markOperation + ": -942"}, true));
+            FiveFailedAttempts(type,
+                               {"Fehler in " + type.markOperation + ": -942",
+                                "Datenbankmeldung: Code 1: no such table: main." + type.loggedTable},
+                               true));
 }
 
 // A row that may not go, as a child record keeps its parent.
@@ -431,7 +437,11 @@ TEST_P(ImportCycleTest, FailedSweepRollsBack) {
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(type, {"Fehler in " + type.sweepOperation + ": -2292"}, true));
+            FiveFailedAttempts(type,
+                               {"Fehler in " + type.sweepOperation + ": -2292",
+                                "Datenbankmeldung: Code 1811: ORA-02292: integrity constraint "
+                                "violated"},
+                               true));
 }
 
 // ---- 20P: three fields trimmed, three kept as they stand -----------------------------------
@@ -531,7 +541,9 @@ TEST_F(Import35PTest, FailedZlsUpdateStopsTheImport) {
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(type, {"Fehler in SQL_Gzs401Zls_Update(): -942 Satz: '" + zko, "' "},
+            FiveFailedAttempts(type,
+                               {"Fehler in SQL_Gzs401Zls_Update(): -942 Satz: '" + zko, "' ",
+                                "Datenbankmeldung: Code 1: no such table: main.GZS401ZLS"},
                                true));
 }
 
@@ -581,7 +593,9 @@ TEST_F(ImportMndTest, TimeStampThatIsNoDateFailsTheWrite) {
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(type, {"Fehler in SQL_Gzs112Gzd_Write: -1843. Satz: '" + bad, "' "},
+            FiveFailedAttempts(type,
+                               {"Fehler in SQL_Gzs112Gzd_Write: -1843. Satz: '" + bad, "' ",
+                                "Datenbankmeldung: Code 1: ORA-01843: not a valid month"},
                                true));
 }
 

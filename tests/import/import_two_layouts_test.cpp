@@ -424,8 +424,9 @@ TEST_P(TwoLayoutsTest, UpdateModeHasNoEffect) {
   EXPECT_EQ(tree.LogMessages(), expected);
 }
 
-// A failing mark, write or sweep: each attempt logs the operation with the code, the run
-// reconnects before the next one, and the rollback leaves the table as it was.
+// A failing mark, write or sweep: each attempt logs the operation with the code and, on the
+// next line, the database's own message; the run reconnects before the next attempt, and the
+// rollback leaves the table as it was.
 TEST_P(TwoLayoutsTest, DatabaseErrorFailsFiveAttemptsAndRollsBack) {
   Seed("OLD", "V0");
   Seed("T1", "V0");
@@ -433,13 +434,17 @@ TEST_P(TwoLayoutsTest, DatabaseErrorFailsFiveAttemptsAndRollsBack) {
   const struct {
     const char* trigger;  // the statement that it stops, and the error it raises
     std::string message;
+    std::string engineLine;  // what SQLite said of it
   } cases[] = {
       {"before update on %s begin select raise(abort, 'ORA-00054: resource busy'); end",
-       "Fehler in SQL_" + type.operation + "_SetDelete(): -54"},
+       "Fehler in SQL_" + type.operation + "_SetDelete(): -54",
+       "Datenbankmeldung: Code 1811: ORA-00054: resource busy"},
       {"before insert on %s begin select raise(abort, 'ORA-00001: unique constraint'); end",
-       "Fehler in SQL_" + type.operation + "_Write(): -1"},
+       "Fehler in SQL_" + type.operation + "_Write(): -1",
+       "Datenbankmeldung: Code 1811: ORA-00001: unique constraint"},
       {"before delete on %s begin select raise(abort, 'ORA-02292: child record found'); end",
-       "Fehler in SQL_" + type.operation + "_Delete(): -2292"},
+       "Fehler in SQL_" + type.operation + "_Delete(): -2292",
+       "Datenbankmeldung: Code 1811: ORA-02292: child record found"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -450,7 +455,7 @@ TEST_P(TwoLayoutsTest, DatabaseErrorFailsFiveAttemptsAndRollsBack) {
     auto result = Import(LongLine(type, "T1", "V1") + ShortLine(type, "T2", "V2"));
     EXPECT_EQ(result.exitCode, 99) << result.output;
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(type, {c.message}, true));
+    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(type, {c.message, c.engineLine}, true));
     db.Exec("drop trigger failing;");
   }
 }

@@ -163,7 +163,10 @@ TEST_F(IdnTest, FailedInsertNamesTheAwn) {
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(db.Rows("select count(*) from GZS301ASW"), (Rows{{"0"}}));
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts("IDN", {"Fehler in SQL_Gzs301Asw_Write(): -1 - AWN: BAD"}, true));
+            FiveFailedAttempts("IDN",
+                               {"Fehler in SQL_Gzs301Asw_Write(): -1 - AWN: BAD",
+                                "Datenbankmeldung: Code 1811: ORA-00001: unique constraint violated"},
+                               true));
 }
 
 // The length message quotes the line up to where the PIN starts, never the PIN.
@@ -369,7 +372,10 @@ TEST_F(SldTest, TableWithoutTswAmpFailsTheUpdateAndRollsBack) {
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(db.Rows("select TswIdn,TswSto from O2002TSW"), (Rows{{"OLD", "S0"}}));
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts("SLD", {"Fehler in SQL_O2002Tsw_Write(): -904"}, true));
+            FiveFailedAttempts("SLD",
+                               {"Fehler in SQL_O2002Tsw_Write(): -904",
+                                "Datenbankmeldung: Code 1: no such column: TswAmp"},
+                               true));
 }
 
 // Once an insert naming TswAmp was refused as naming a column the table does not have, every
@@ -473,7 +479,10 @@ TEST_F(KstTest, FailedWriteLogsTheCodeWithoutTheRecord) {
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Kid(), before);
   EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts("KST", {"Fehler in SQL_Gzs120Kid_Write(): -1400"}, true));
+            FiveFailedAttempts("KST",
+                               {"Fehler in SQL_Gzs120Kid_Write(): -1400",
+                                "Datenbankmeldung: Code 1811: ORA-01400: cannot insert NULL"},
+                               true));
 }
 
 // ---- BKL ------------------------------------------------------------------------------

@@ -1,0 +1,158 @@
+// The preview of ladomat_check (--db): the import run against the database with the program's
+// arguments, reported and rolled back, the file and the log left alone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/common/MariaDbServer.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using testing_support::BinaryDir;
+using testing_support::FileExists;
+using testing_support::Records20P;
+using Rows = std::vector<std::vector<std::string>>;
+
+// The tool in a working tree, started as the program is: ladomat_check --db <arguments>.
+testing_support::Program Preview() {
+  return testing_support::Program{{BinaryDir() + "/ladomat_check", "--db"}, {}};
+}
+
+// Ten rows TERM0 ... TERM9 of 20P; the file of Records20P(2) holds the first two of them.
+constexpr const char* kTenRows =
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9) "
+    "INSERT INTO MGSST20P SELECT 'TERM' || i, '01', 'A', '12345', '0600', '0700', '20260101' "
+    "FROM n;";
+constexpr const char* kTable = "select * from MGSST20P order by 1";
+
+class PreviewTest : public ::testing::Test {
+ protected:
+  PreviewTest() : tree(Preview()) {
+    tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
+    db.Exec(kTenRows);
+  }
+
+  testing_support::WorkTree::Result Run(const std::string& content,
+                                        const std::vector<std::string>& options = {}) {
+    tree.Put("in.20p", content);
+    std::vector<std::string> args{"in.20p", "20p"};
+    args.insert(args.end(), options.begin(), options.end());
+    return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
+  }
+
+  // Nothing changed: the table as before, the file under its own name, no log.
+  void ExpectNothingChanged(const Rows& before) {
+    EXPECT_EQ(db.Rows(kTable), before);
+    EXPECT_TRUE(FileExists(tree.Path("in.20p")));
+    EXPECT_FALSE(FileExists(tree.Path("in.wrk")));
+    EXPECT_FALSE(FileExists(tree.LogPath()));
+  }
+
+  testing_support::WorkTree tree;
+  testing_support::SqliteDb db;
+};
+
+TEST_F(PreviewTest, CountsWhatTheImportWouldDoAndRollsItBack) {
+  struct Case {
+    std::vector<std::string> options;
+    int exitCode;
+    const char* limit;
+  };
+  const Case cases[] = {
+      {{}, 0, "Loeschgrenze: keine Loeschgrenze angegeben"},
+      {{"/MAXDEL:8"}, 0, "Loeschgrenze: hoechstens 8, wuerde den Import nicht stoppen"},
+      {{"/maxdel:5"}, 95, "Loeschgrenze: hoechstens 5, wuerde den Import stoppen"},
+      {{"/MAXDEL:50%"}, 95, "50% von 10 markierten Zeilen = 5, wuerde den Import stoppen"},
+  };
+  const Rows before = db.Rows(kTable);
+  ASSERT_EQ(before.size(), 10u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const auto result = Run(Records20P(2), c.options);
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_THAT(result.output,
+                AllOf(HasSubstr("Saetze gelesen: 2\nSaetze geschrieben: 2\n"),
+                      HasSubstr("Zeilen aktualisiert: 2\nZeilen eingefuegt: 0\n"),
+                      HasSubstr("Zeilen markiert: 10\n"),
+                      HasSubstr("Zeilen, die der Abgleich loeschen wuerde: 8\n"),
+                      HasSubstr(c.limit)));
+    ExpectNothingChanged(before);
+  }
+}
+
+TEST_F(PreviewTest, NamesTheLineAndTheDatabasesWordsOfAFailingRecord) {
+  db.Exec(
+      "CREATE TRIGGER Voll BEFORE INSERT ON MGSST20P BEGIN "
+      "SELECT RAISE(ABORT, 'Tabelle voll'); END;");
+  const Rows before = db.Rows(kTable);
+  std::string content = Records20P(1);
+  std::string added = content;
+  added.replace(0, 5, "NEU01");
+  const auto result = Run(content + added);
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_THAT(result.output,
+              AllOf(HasSubstr("Fehler in SQL_MGSST20P_Write: "),
+                    HasSubstr("der Import wuerde fehlschlagen bei Zeile 2"),
+                    HasSubstr("Datenbankmeldung: Code 1811: Tabelle voll")));
+  ExpectNothingChanged(before);
+}
+
+TEST_F(PreviewTest, RefusesWrongArgumentsAndAMissingConnection) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"in.20p", "20p", "/MAXDEL:x"}, {}, "ungueltige Loeschgrenze '/MAXDEL:x'"},
+      {{"in.20p", "XYZ"}, {}, "unbekannter Dateityp XYZ"},
+      {{"fehlt.20p", "20p"}, {}, "Datei nicht gefunden"},
+      {{"in.20p", "20p"},
+       {{"LADOMAT_DB", "sqlite:" + tree.root() + "/kein/Verzeichnis/x.db"}},
+       "Datenbankverbindung fehlgeschlagen"},
+  };
+  tree.Put("in.20p", Records20P(2));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::map<std::string, std::string> env{{"LADOMAT_DB", db.Setting()}};
+    for (const auto& [name, value] : c.env) env[name] = value;
+    const auto result = tree.Run(c.args, env);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_THAT(result.output, HasSubstr(c.says));
+    EXPECT_FALSE(FileExists(tree.LogPath()));
+  }
+}
+
+// Over ODBC, as in production: the same counts, nothing left in the tables.
+TEST(PreviewMariaDbTest, CountsAndRollsBackOverOdbc) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  std::string values;
+  for (int i = 0; i < 10; ++i) {
+    values += std::string(i == 0 ? "" : ",") + "('TERM" + std::to_string(i) +
+              "','01','A','12345','0600','0700',NULL)";
+  }
+  ASSERT_TRUE(server.RunSql("INSERT INTO MGSST20P VALUES " + values + ";"));
+  const std::string before = server.Snapshot();
+  testing_support::WorkTree tree(Preview());
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  tree.Put("in.20p", Records20P(2));
+  const auto result = tree.Run({"in.20p", "20P", "/MAXDEL:5"}, server.OdbcEnv());
+  EXPECT_EQ(result.exitCode, 95) << result.output;
+  EXPECT_THAT(result.output, AllOf(HasSubstr("Zeilen aktualisiert: 2\n"),
+                                   HasSubstr("Zeilen markiert: 10\n"),
+                                   HasSubstr("Zeilen, die der Abgleich loeschen wuerde: 8\n")));
+  EXPECT_EQ(server.Snapshot(), before);
+  EXPECT_TRUE(FileExists(tree.Path("in.20p")));
+  EXPECT_FALSE(FileExists(tree.LogPath()));
+  EXPECT_TRUE(server.ResetTables());
+}
+
+}  // namespace

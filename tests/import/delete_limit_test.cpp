@@ -1,0 +1,142 @@
+// The deletion threshold /MAXDEL: a sweep that would delete more rows than it allows stops the
+// run with 95, and the table stays as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/common/ImportLog.h"
+#include "tests/common/MariaDbServer.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using ::testing::Contains;
+using Lines = std::vector<std::string>;
+
+// A database the program reaches: the embedded one, or the tests' MariaDB server.
+struct Target {
+  std::string name;
+  std::map<std::string, std::string> env;
+  std::function<std::string(const std::string&)> query;  // first value of a query
+  std::function<void(const std::string&)> exec;
+};
+
+Target Embedded(const testing_support::SqliteDb& db) {
+  return {"SQLite",
+          {{"LADOMAT_DB", db.Setting()}},
+          [&db](const std::string& sql) {
+            auto rows = db.Rows(sql);
+            return rows.empty() || rows[0].empty() ? std::string() : rows[0][0];
+          },
+          [&db](const std::string& sql) { db.Exec(sql); }};
+}
+
+Target OnMariaDb(const testing_support::MariaDbServer& server) {
+  return {"MariaDB", server.OdbcEnv(),
+          [&server](const std::string& sql) { return server.QueryValue(sql); },
+          [&server](const std::string& sql) { EXPECT_TRUE(server.RunSql(sql)) << sql; }};
+}
+
+struct Case {
+  std::vector<std::string> options;
+  int exitCode;
+  std::string rowsAfter;  // of MGSST20P
+};
+
+// A table of 10 rows and a file that holds 2 of them: the sweep deletes 8.
+void TenRowsAndAFileOfTwo(const Target& target, testing_support::WorkTree& tree) {
+  const Case cases[] = {
+      {{"/MAXDEL:5"}, 95, "10"}, {{"/maxdel:50%"}, 95, "10"}, {{"/MAXDEL:79%"}, 95, "10"},
+      {{"/MAXDEL:8"}, 0, "2"},   {{"/MAXDEL:80%"}, 0, "2"},   {{}, 0, "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(target.name + (c.options.empty() ? " without /MAXDEL" : " " + c.options[0]));
+    target.exec("delete from MGSST20P");
+    tree.Put("all.20p", testing_support::Records20P(10));
+    ASSERT_EQ(tree.Run({"all.20p", "20P"}, target.env).exitCode, 0);
+    ASSERT_EQ(target.query("select count(*) from MGSST20P"), "10");
+    std::remove(tree.Path("../../Quarvelin_php/log/ladomat.log").c_str());
+
+    const std::string source = tree.Put("in.20p", testing_support::Records20P(2));
+    Lines args{"in.20p", "20P"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(tree.Run(args, target.env).exitCode, c.exitCode) << tree.LogText();
+    EXPECT_EQ(target.query("select count(*) from MGSST20P"), c.rowsAfter);
+    const Lines messages = tree.LogMessages();
+    if (c.exitCode == 95) {
+      EXPECT_EQ(messages.size(), 2u) << tree.LogText();
+      EXPECT_THAT(messages, Contains(::testing::StartsWith(
+                                "Ladomat: Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, "
+                                "erlaubt sind hoechstens ")));
+      EXPECT_THAT(messages, Contains(testing_support::NotImportedLine("20P")));
+      // The work file stays, as after any failed run.
+      EXPECT_TRUE(testing_support::FileExists(tree.Path("in.wrk")));
+    } else {
+      EXPECT_EQ(messages, testing_support::ImportedLines("20P", "MGSST20P", 2, 2));
+    }
+  }
+}
+
+TEST(DeleteLimitTest, StopsASweepPastTheThresholdOnSqlite) {
+  testing_support::SqliteDb db;
+  testing_support::WorkTree tree;
+  tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
+  TenRowsAndAFileOfTwo(Embedded(db), tree);
+  // The log names the threshold as given.
+  db.Exec("delete from MGSST20P");
+  tree.Put("all.20p", testing_support::Records20P(10));
+  ASSERT_EQ(tree.Run({"all.20p", "20P"}, {{"LADOMAT_DB", db.Setting()}}).exitCode, 0);
+  tree.Put("in.20p", testing_support::Records20P(2));
+  EXPECT_EQ(tree.Run({"in.20p", "20P", "/MAXDEL:50%"}, {{"LADOMAT_DB", db.Setting()}}).exitCode,
+            95);
+  EXPECT_THAT(tree.LogMessages(),
+              Contains("Ladomat: Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, erlaubt "
+                       "sind hoechstens 50% von 10 markierten Zeilen = 5 (/MAXDEL). Import "
+                       "abgebrochen, nichts geaendert!"));
+}
+
+TEST(DeleteLimitTest, StopsASweepPastTheThresholdOnMariaDb) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  testing_support::WorkTree tree;
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.plainDsn());
+  TenRowsAndAFileOfTwo(OnMariaDb(server), tree);
+}
+
+// BKL in update mode marks nothing and sweeps the rows already at status 4: a number limits
+// them; a percentage has no base there and allows no deletion.
+TEST(DeleteLimitTest, BklInUpdateModeCountsTheRowsAlreadyAtStatus4) {
+  testing_support::SqliteDb db;
+  testing_support::WorkTree tree;
+  tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
+  const std::map<std::string, std::string> env{{"LADOMAT_DB", db.Setting()}};
+  const std::string sample =
+      testing_support::ReadFile(testing_support::SourceDir() + "/samples/sample.bkl");
+  const struct {
+    std::string option;
+    int exitCode;
+    std::string rowsAfter;
+  } cases[] = {
+      {"/MAXDEL:1", 95, "6"}, {"/MAXDEL:100%", 95, "6"}, {"/MAXDEL:2", 0, "4"}, {"", 0, "4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    db.Exec("delete from GZS301AWB");
+    tree.Put("in.bkl", sample);
+    ASSERT_EQ(tree.Run({"in.bkl", "bkl"}, env).exitCode, 0);
+    db.Exec(
+        "insert into GZS301AWB (AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta) values "
+        "('ALT1','B1','L1','M1','Z',4), ('ALT2','B1','L1','M1','Z',4)");
+    ASSERT_EQ(db.Rows("select count(*) from GZS301AWB")[0][0], "6");
+    tree.Put("in.bkl", sample);
+    Lines args{"in.bkl", "bkl", "UPD"};
+    if (!c.option.empty()) args.push_back(c.option);
+    EXPECT_EQ(tree.Run(args, env).exitCode, c.exitCode) << tree.LogText();
+    EXPECT_EQ(db.Rows("select count(*) from GZS301AWB")[0][0], c.rowsAfter);
+  }
+}
+
+}  // namespace
