@@ -1,6 +1,6 @@
 // ladomat_check: reads an interface file as the import reads it and reports, before the night
-// run, every line that the import would reject, with its line number in the file. It touches
-// no database and no configuration.
+// run, every line that the import would reject, with its line number in the file. Without
+// --db it touches no database and no configuration.
 //
 // Reader, read limit, record lengths, length choice and layout are the import's own
 // (support::TextFile, import::ChooseRecordLengths, the layout tables of import::AllFileTypes),
