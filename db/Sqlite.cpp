@@ -265,7 +265,11 @@ class SqliteConnection final : public Connection {
   int EndTransaction(const char* sql) {
     ClearDiagnostic();
     int code = Exec(sql);
+    // The next transaction's BEGIN fails as well after a failed COMMIT; what is reported is
+    // why the COMMIT failed.
+    Diagnostic ended = diagnostic_;
     int begin = Begin();
+    if (code != 0) diagnostic_ = std::move(ended);
     return code != 0 ? code : begin;
   }
 

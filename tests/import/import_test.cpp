@@ -420,11 +420,12 @@ TEST_P(ImportCycleTest, FailedMarkStopsTheImportBeforeItReads) {
   auto result = Import(Line(type, "T1", "0800"));
   EXPECT_EQ(result.exitCode, 99) << result.output;
   // The statements name the table as the closing line does.
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(type,
-                               {"Fehler in " + type.markOperation + ": -942",
-                                "Datenbankmeldung: Code 1: no such table: main." + type.loggedTable},
-                               true));
+  EXPECT_EQ(
+      tree.LogMessages(),
+      FiveFailedAttempts(type,
+                         {"Fehler in " + type.markOperation + ": -942",
+                          "Datenbankmeldung: Code 1: no such table: main." + type.loggedTable},
+                         true));
 }
 
 // A row that may not go, as a child record keeps its parent.

@@ -162,11 +162,12 @@ TEST_F(IdnTest, FailedInsertNamesTheAwn) {
   auto result = Import("idn", IdnShort(a1) + IdnShort(bad));
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(db.Rows("select count(*) from GZS301ASW"), (Rows{{"0"}}));
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts("IDN",
-                               {"Fehler in SQL_Gzs301Asw_Write(): -1 - AWN: BAD",
-                                "Datenbankmeldung: Code 1811: ORA-00001: unique constraint violated"},
-                               true));
+  EXPECT_EQ(
+      tree.LogMessages(),
+      FiveFailedAttempts("IDN",
+                         {"Fehler in SQL_Gzs301Asw_Write(): -1 - AWN: BAD",
+                          "Datenbankmeldung: Code 1811: ORA-00001: unique constraint violated"},
+                         true));
 }
 
 // The length message quotes the line up to where the PIN starts, never the PIN.
