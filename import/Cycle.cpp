@@ -113,7 +113,7 @@ int WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
     LogEngineMessage(cycle.context.db, code);
     return kDatabaseError;
   }
-  ++cycle.written;
+  ++cycle.counts.written;
   if (LastWriteOutcome() == WriteOutcome::kUpdated) ++cycle.counts.updated;
   if (LastWriteOutcome() == WriteOutcome::kInserted) ++cycle.counts.inserted;
   return 0;
@@ -152,7 +152,7 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
        lineNumber = file.LineBreaks() + 1) {
     if (EndMarkInsideFile(file)) return kWrongLength;
     if (IsBareLineBreak(line)) continue;
-    ++cycle.read;
+    ++cycle.counts.read;
     if (!lengths.Accepts(line.size())) {
       support::WriteLog(support::FormatTemplate(
           type.lengthMessage, {LengthQuote(type, line), static_cast<long>(lengths.readLimit),
@@ -194,7 +194,8 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
       return kDeleteLimitExceeded;
     }
   }
-  support::WriteLog(support::FormatTemplate(type.closingMessage, {cycle.written, cycle.read}));
+  support::WriteLog(
+      support::FormatTemplate(type.closingMessage, {cycle.counts.written, cycle.counts.read}));
   if (type.afterClosing != nullptr) type.afterClosing(cycle);
   return kImported;
 }
@@ -202,13 +203,9 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
 }  // namespace
 
 int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context) {
-  Cycle cycle{type, context, 0, 0, 0, {}};
+  Cycle cycle{type, context, {}, 0};
   const int status = RunCycle(cycle, file);
-  if (context.counts != nullptr) {
-    *context.counts = cycle.counts;
-    context.counts->read = cycle.read;
-    context.counts->written = cycle.written;
-  }
+  if (context.counts != nullptr) *context.counts = cycle.counts;
   return status;
 }
 

@@ -103,10 +103,10 @@ struct FileType;
 struct Cycle {
   const FileType& type;
   const ImportContext& context;
-  long read = 0;        // lines that were not a bare line break
-  long written = 0;     // records whose write returned 0
-  long extra = 0;       // a count of the type's own, where its hooks keep one
-  ImportCounts counts;  // updated, inserted, marked, swept, as the cycle saw them
+  // read: lines that were not a bare line break; written: records whose write returned 0;
+  // the rows updated, inserted, marked and swept, as the cycle saw them.
+  ImportCounts counts;
+  long extra = 0;  // a count of the type's own, where its hooks keep one
 };
 
 // One file type: its record lengths, layout, statement operations and messages, and hooks

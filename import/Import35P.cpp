@@ -33,7 +33,7 @@ int HandleRecord(Cycle& cycle, const Record& record, std::string_view line) {
 
 void AfterClosing(const Cycle& cycle) {
   support::WriteLog(support::FormatTemplate(
-      "%ld von %ld Datensaetze als Update GZS401ZLS eingefuegt", {cycle.extra, cycle.read}));
+      "%ld von %ld Datensaetze als Update GZS401ZLS eingefuegt", {cycle.extra, cycle.counts.read}));
 }
 
 FileType MakeType() {

@@ -174,19 +174,17 @@ static const Statement kGzs301AswInsertBasic{
 int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record) {
   Run(db, kGzs113StoInsert, record);
   Run(db, kGzs113AwvInsert, record);
-  int code = Run(db, kGzs301AswUpdateExtended, record);
+  constexpr WriteOutcome kUpdated = WriteOutcome::kUpdated;
+  constexpr WriteOutcome kInserted = WriteOutcome::kInserted;
+  int code = RunWrite(db, kGzs301AswUpdateExtended, record, kUpdated);
   const bool extendedFailed = code != 0 && code != db::kSqlNotFound;
-  if (extendedFailed) code = Run(db, kGzs301AswUpdateBasic, record);
-  if (code == 0) NoteWrite(WriteOutcome::kUpdated);
+  if (extendedFailed) code = RunWrite(db, kGzs301AswUpdateBasic, record, kUpdated);
   if (code != db::kSqlNotFound) return code;
   if (!extendedFailed) {
-    code = Run(db, kGzs301AswInsertExtended, record);
-    if (code == 0) NoteWrite(WriteOutcome::kInserted);
+    code = RunWrite(db, kGzs301AswInsertExtended, record, kInserted);
     if (code == 0 || code == db::kSqlNotFound) return code;
   }
-  code = Run(db, kGzs301AswInsertBasic, record);
-  if (code == 0) NoteWrite(WriteOutcome::kInserted);
-  return code;
+  return RunWrite(db, kGzs301AswInsertBasic, record, kInserted);
 }
 
 // ---- SLD ------------------------------------------------------------------------------
@@ -240,18 +238,14 @@ static const Statement kO2002TswInsert{
 static bool tswAmpInsert = true;
 
 int SQL_O2002Tsw_Write(db::Connection& db, const Record& record) {
-  int code = Run(db, kO2002TswUpdate, record);
-  if (code == 0) NoteWrite(WriteOutcome::kUpdated);
+  int code = RunWrite(db, kO2002TswUpdate, record, WriteOutcome::kUpdated);
   if (code != db::kSqlNotFound) return code;
   if (tswAmpInsert) {
-    code = Run(db, kO2002TswInsertWithAmp, record);
-    if (code == 0) NoteWrite(WriteOutcome::kInserted);
+    code = RunWrite(db, kO2002TswInsertWithAmp, record, WriteOutcome::kInserted);
     if (code != kSqlInvalidIdentifier) return code;
     tswAmpInsert = false;
   }
-  code = Run(db, kO2002TswInsert, record);
-  if (code == 0) NoteWrite(WriteOutcome::kInserted);
-  return code;
+  return RunWrite(db, kO2002TswInsert, record, WriteOutcome::kInserted);
 }
 
 int SQL_O2002Tsw_Delete(db::Connection& db) {

@@ -49,15 +49,17 @@ WriteOutcome lastWrite = WriteOutcome::kNone;
 void NoteWrite(WriteOutcome outcome) { lastWrite = outcome; }
 WriteOutcome LastWriteOutcome() { return lastWrite; }
 
+int RunWrite(db::Connection& db, const Statement& statement, const Record& record,
+             WriteOutcome outcome) {
+  int code = Run(db, statement, record);
+  if (code == 0) NoteWrite(outcome);
+  return code;
+}
+
 int UpdateThenInsert(db::Connection& db, const Statement& update, const Statement& insert,
                      const Record& record) {
-  int code = Run(db, update, record);
-  if (code == 0) {
-    NoteWrite(WriteOutcome::kUpdated);
-    return code;
-  }
-  if (code == db::kSqlNotFound) code = Run(db, insert, record);
-  if (code == 0) NoteWrite(WriteOutcome::kInserted);
+  int code = RunWrite(db, update, record, WriteOutcome::kUpdated);
+  if (code == db::kSqlNotFound) code = RunWrite(db, insert, record, WriteOutcome::kInserted);
   return code;
 }
 

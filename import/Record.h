@@ -83,10 +83,15 @@ int Run(db::Connection& db, std::string_view text);
 int Run(db::Connection& db, const Statement& statement, const Record& record);
 
 // What the last write of a record did with its row: the cycle counts updated and inserted
-// rows by it. Every write operation notes it once its update or insert succeeded.
+// rows by it. Every write operation runs its update and its insert through RunWrite, which
+// notes it when the statement succeeds.
 enum class WriteOutcome { kNone, kUpdated, kInserted };
 void NoteWrite(WriteOutcome outcome);
 WriteOutcome LastWriteOutcome();
+
+// Runs the update or the insert of a record's write (Run) and notes outcome when it succeeds.
+int RunWrite(db::Connection& db, const Statement& statement, const Record& record,
+             WriteOutcome outcome);
 
 // The write of most types: the update, and when it finds no row (1403) the insert. Returns
 // the code of the last statement run.
