@@ -49,11 +49,24 @@ const char kBannerAndUsage[] =
 
 std::string Upper(std::string text) { return support::StrUpper(text); }
 
-// "dd.mm.yyyy hh24:mi:ss" to "YYYYMMDD"; empty when the text is too short to hold a date.
-std::string DatabaseDate(const std::string& sysdate) {
-  if (sysdate.size() < 10) return std::string();
-  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
+}  // namespace
+
+std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limit) {
+  std::string bad;
+  int given = 0;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i >= 2 && import::IsMaxDelOption(args[i])) {
+      if ((++given > 1 || !import::ParseMaxDel(args[i], limit)) && bad.empty()) bad = args[i];
+      continue;
+    }
+    rest.push_back(std::move(args[i]));
+  }
+  args = std::move(rest);
+  return bad;
 }
+
+std::string FileTypeOf(const std::string& typeArgument) { return Upper(typeArgument.substr(0, 3)); }
 
 const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntry>& importers,
                                           const std::string& fileType) {
@@ -63,7 +76,10 @@ const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntr
   return nullptr;
 }
 
-}  // namespace
+std::string DatabaseDate(const std::string& sysdate) {
+  if (sysdate.size() < 10) return std::string();
+  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
+}
 
 RunDeps DefaultRunDeps() {
   RunDeps deps;
@@ -85,19 +101,9 @@ std::string WorkName(const std::string& sourceName) {
 int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   // The deletion threshold may stand anywhere after the file type; it is taken out before
   // the other rules read the arguments, which then mean what they mean without it.
-  std::vector<std::string> args;
+  std::vector<std::string> args = givenArgs;
   import::DeleteLimit deleteLimit;
-  std::string badMaxDel;
-  int maxDelCount = 0;
-  for (std::size_t i = 0; i < givenArgs.size(); ++i) {
-    if (i >= 2 && import::IsMaxDelOption(givenArgs[i])) {
-      if (++maxDelCount > 1 || !import::ParseMaxDel(givenArgs[i], deleteLimit)) {
-        if (badMaxDel.empty()) badMaxDel = givenArgs[i];
-      }
-      continue;
-    }
-    args.push_back(givenArgs[i]);
-  }
+  const std::string badMaxDel = TakeMaxDel(args, deleteLimit);
 
   // 1. Arguments.
   if (args.size() < 2) {
@@ -177,7 +183,7 @@ int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   }
 
   // 8. File type: the first three characters of the second argument, upper case.
-  const std::string fileType = Upper(args[1].substr(0, 3));
+  const std::string fileType = FileTypeOf(args[1]);
 
   // 9. Attempts.
   int status = kStatusOpenFailed;

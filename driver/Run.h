@@ -46,6 +46,22 @@ RunDeps DefaultRunDeps();
 // The work name: the source name cut at its last "." (directories included) plus ".wrk".
 std::string WorkName(const std::string& sourceName);
 
+// Takes the /MAXDEL options out of args: those after the file type (from the third argument
+// on); limit receives the one given. Returns the first that is bad (not a count or a
+// percentage, or a second one), "" when there is none.
+std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limit);
+
+// The file type of a type argument: its first three characters in upper case.
+std::string FileTypeOf(const std::string& typeArgument);
+
+// The importer of fileType, nullptr when there is none.
+const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntry>& importers,
+                                          const std::string& fileType);
+
+// The database date "YYYYMMDD" of the date query's "dd.mm.yyyy hh24:mi:ss"; empty when the
+// text is too short to hold a date.
+std::string DatabaseDate(const std::string& sysdate);
+
 // Runs the program with its arguments (without the program name); returns the exit code.
 int Run(const std::vector<std::string>& args, RunDeps& deps);
 

@@ -44,10 +44,10 @@
 namespace {
 
 enum ExitCode : int {
-  kExitAccepted = 0,  // every line has an accepted length, no Ctrl-Z inside the file
-  kExitRejected = 1,  // the import would stop at a line of a wrong length or at a Ctrl-Z
-  kExitUsage = 2,     // wrong arguments, a file that cannot be read, no record to show,
-                      // no database connection (--db)
+  kExitAccepted = 0,      // every line has an accepted length, no Ctrl-Z inside the file
+  kExitRejected = 1,      // the import would stop at a line of a wrong length or at a Ctrl-Z
+  kExitUsage = 2,         // wrong arguments, a file that cannot be read, no record to show,
+                          // no database connection (--db)
   kExitDeleteLimit = 95,  // --db: the deletion threshold would stop the import
 };
 
@@ -169,8 +169,7 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
 
 // The type as the program finds it: any letter case, the first three characters.
 const import::FileType* FindType(const std::string& argument) {
-  std::string name = argument.substr(0, 3);
-  support::StrUpper(name);
+  const std::string name = driver::FileTypeOf(argument);
   for (const import::FileType* type : import::AllFileTypes()) {
     if (type->name == name) return type;
   }
@@ -424,14 +423,7 @@ int Check(const Options& options, const import::FileType& type) {
   return rejected > 0 ? kExitRejected : kExitAccepted;
 }
 
-
 // ---- Preview against the database (--db) ----
-
-// "dd.mm.yyyy hh24:mi:ss" to "YYYYMMDD", as the run does; empty when too short.
-std::string DatabaseDate(const std::string& sysdate) {
-  if (sysdate.size() < 10) return std::string();
-  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
-}
 
 // The messages that the import would have logged, each line indented under a heading.
 void PrintMessages(const std::string& messages) {
@@ -461,45 +453,35 @@ std::string LastLine(const std::string& messages) {
 // Runs the import of args (as the program takes them: file, type, [UPD], /MAXDEL anywhere
 // after the type) in a transaction that it rolls back.
 int Preview(const std::vector<std::string>& givenArgs) {
-  std::vector<std::string> args;
+  std::vector<std::string> args = givenArgs;
   import::DeleteLimit deleteLimit;
-  int maxDelCount = 0;
-  for (std::size_t i = 0; i < givenArgs.size(); ++i) {
-    if (i >= 2 && import::IsMaxDelOption(givenArgs[i])) {
-      if (++maxDelCount > 1 || !import::ParseMaxDel(givenArgs[i], deleteLimit)) {
-        std::cerr << "ladomat_check: ungueltige Loeschgrenze '" << givenArgs[i]
-                  << "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent von "
-                     "0 bis 100)\n";
-        return kExitUsage;
-      }
-      continue;
-    }
-    args.push_back(givenArgs[i]);
+  const std::string badMaxDel = driver::TakeMaxDel(args, deleteLimit);
+  if (!badMaxDel.empty()) {
+    std::cerr << "ladomat_check: ungueltige Loeschgrenze '" << badMaxDel
+              << "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent von "
+                 "0 bis 100)\n";
+    return kExitUsage;
   }
   if (args.size() < 2) {
     std::cerr << "ladomat_check: Datei und Dateityp erwartet\n" << kUsage;
     return kExitUsage;
   }
   const std::string& path = args[0];
-  std::string fileType = args[1].substr(0, 3);
-  support::StrUpper(fileType);
+  const std::string fileType = driver::FileTypeOf(args[1]);
   std::string third = args.size() >= 3 ? args[2] : std::string();
   support::StrUpper(third);
   const bool updateMode = third == "UPD";
 
   driver::RunDeps deps = driver::DefaultRunDeps();
-  const import::ImporterEntry* entry = nullptr;
-  for (const import::ImporterEntry& candidate : deps.importers) {
-    if (candidate.fileType == fileType) entry = &candidate;
-  }
+  const import::ImporterEntry* entry = driver::FindImporter(deps.importers, fileType);
   if (entry == nullptr) {
     std::cerr << "ladomat_check: unbekannter Dateityp " << args[1] << "\n" << kUsage;
     return kExitUsage;
   }
   support::TextFile file(path);
   if (!file.IsOpen()) {
-    std::cerr << "ladomat_check: " << path << " kann nicht gelesen werden: "
-              << Reason(file.Error()) << '\n';
+    std::cerr << "ladomat_check: " << path << " kann nicht gelesen werden: " << Reason(file.Error())
+              << '\n';
     return kExitUsage;
   }
 
@@ -513,8 +495,7 @@ int Preview(const std::vector<std::string>& givenArgs) {
   std::string cipherKey;
   if (!support::LoadConfigKey(deps.keyFilePath, cipherKey)) {
     std::cerr << "ladomat_check: kein Schluessel fuer die Konfigurationswerte: weder "
-              << support::kConfigKeyVariable << " gesetzt noch " << deps.keyFilePath
-              << " lesbar\n";
+              << support::kConfigKeyVariable << " gesetzt noch " << deps.keyFilePath << " lesbar\n";
     return kExitUsage;
   }
   std::unique_ptr<db::Backend> backend = db::BackendFromEnvironment();
@@ -539,8 +520,9 @@ int Preview(const std::vector<std::string>& givenArgs) {
   if (session.SQL_GetSysdate(sysdate) != 0) session.LogLastDiagnostic();
 
   import::ImportCounts counts;
-  const import::ImportContext context{*session.connection(), updateMode, DatabaseDate(sysdate),
-                                      session.DatabaseType(), deleteLimit, &counts};
+  const import::ImportContext context{
+      *session.connection(),  updateMode,  driver::DatabaseDate(sysdate),
+      session.DatabaseType(), deleteLimit, &counts};
   const int status = entry->importer(file, context);
   session.Rollback();
 
