@@ -97,15 +97,16 @@ class Connection {
   long RowsProcessed() const { return rows_; }
 
  protected:
-  long rows_ = 0;
-  // Forgets the last failure; each call starts so, and a failure fills it anew.
-  void ClearDiagnostic() {
+  // Forgets the rows and the failure of the last call; each call starts so, and sets anew
+  // what it did.
+  void ForgetLastCall() {
     rows_ = 0;
     diagnostic_.sqlState.clear();
     diagnostic_.native = 0;
     diagnostic_.message.clear();
   }
 
+  long rows_ = 0;
   Diagnostic diagnostic_;
 };
 

@@ -1,8 +1,6 @@
 #include "db/FoundRows.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
 
 #include "support/Text.h"
 

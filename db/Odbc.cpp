@@ -227,7 +227,7 @@ class OdbcConnection : public Connection {
   }
 
   int Execute(std::string_view statement, const HostVars& hosts) override {
-    ClearDiagnostic();
+    ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
     if (rc != kSqlOk) return rc;
@@ -247,7 +247,7 @@ class OdbcConnection : public Connection {
 
   int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                  std::size_t outBufferSize) override {
-    ClearDiagnostic();
+    ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
     if (rc != kSqlOk) return rc;
@@ -273,7 +273,7 @@ class OdbcConnection : public Connection {
   }
 
   int ExecuteImmediate(std::string_view statement) override {
-    ClearDiagnostic();
+    ForgetLastCall();
     if (!connected_) return kNoDiagnostics;
     StmtHandle stmt;
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
@@ -362,7 +362,7 @@ class OdbcConnection : public Connection {
   }
 
   int EndTransaction(SQLSMALLINT completion) {
-    ClearDiagnostic();
+    ForgetLastCall();
     if (!connected_) return kNoDiagnostics;
     return Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion));
   }

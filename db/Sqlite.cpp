@@ -205,7 +205,7 @@ class SqliteConnection final : public Connection {
   int Begin() { return Exec("BEGIN"); }
 
   int Execute(std::string_view statement, const HostVars& hosts) override {
-    ClearDiagnostic();
+    ForgetLastCall();
     sqlite3_stmt* stmt = nullptr;
     int code = Prepare(statement, hosts, stmt);
     if (code != 0) return code;
@@ -222,7 +222,7 @@ class SqliteConnection final : public Connection {
 
   int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                  std::size_t outBufferSize) override {
-    ClearDiagnostic();
+    ForgetLastCall();
     sqlite3_stmt* stmt = nullptr;
     int code = Prepare(statement, hosts, stmt);
     if (code != 0) return code;
@@ -241,7 +241,7 @@ class SqliteConnection final : public Connection {
   }
 
   int ExecuteImmediate(std::string_view statement) override {
-    ClearDiagnostic();
+    ForgetLastCall();
     Translated t = Translate(statement, Dialect::kSqlite);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_.get(), t.text.c_str(), static_cast<int>(t.text.size()), &raw,
@@ -263,7 +263,7 @@ class SqliteConnection final : public Connection {
   }
 
   int EndTransaction(const char* sql) {
-    ClearDiagnostic();
+    ForgetLastCall();
     int code = Exec(sql);
     // The next transaction's BEGIN fails as well after a failed COMMIT; what is reported is
     // why the COMMIT failed.
