@@ -59,7 +59,6 @@ class MariaDbServer {
   const std::string& dsn() const { return dsn_; }
   // A data source as an administrator writes it: driver, socket and character set, none of
   // the driver's OPTION flags. The program itself must make it count found rows.
-  db::Login plainLogin() const { return db::Login{user_, password_, plainDsn_}; }
   const std::string& plainDsn() const { return plainDsn_; }
   // Both data sources with their entries.
   const std::vector<DataSource>& dataSources() const { return dataSources_; }
