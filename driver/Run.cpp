@@ -83,7 +83,9 @@ std::string DatabaseDate(const std::string& sysdate) {
 
 RunDeps DefaultRunDeps() {
   RunDeps deps;
-  deps.importers.assign(std::begin(import::kImporters), std::end(import::kImporters));
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    deps.importers.push_back({entry.code(), entry.importer});
+  }
   deps.out = &std::cout;
   deps.logPath = support::NativePath(support::kLogPath);
   deps.oldLogPath = support::NativePath(support::kOldLogPath);

@@ -62,6 +62,6 @@ void ReadAs(const import::FileType& type, const std::uint8_t* data, std::size_t 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;  // fmemopen wants a buffer of at least one byte
-  for (const import::FileType* type : import::AllFileTypes()) ReadAs(*type, data, size);
+  for (const import::RegisteredType& entry : import::FileTypes()) ReadAs(entry.type, data, size);
   return 0;
 }

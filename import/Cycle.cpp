@@ -17,15 +17,6 @@ void LogEngineMessage(const db::Connection& connection, int code) {
 
 namespace {
 
-std::size_t LongLength(const FileType& type) {
-  return type.lengths[1] > type.lengths[0] ? type.lengths[1] : type.lengths[0];
-}
-
-std::size_t ShortLength(const FileType& type) {
-  return type.lengths[1] != 0 && type.lengths[1] < type.lengths[0] ? type.lengths[1]
-                                                                   : type.lengths[0];
-}
-
 void LogReadFailed() { support::WriteLog("Fehler beim Lesen der Schnittstellendatei."); }
 
 // A Ctrl-Z with data behind it ends the reading inside the file: the records behind it would
@@ -79,12 +70,12 @@ bool ParseMaxDel(std::string_view arg, DeleteLimit& limit) {
 }
 
 bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLengths& lengths) {
-  lengths = RecordLengths{type.readLimit, type.lengths, LongLength(type)};
+  lengths = RecordLengths{type.LongLength(), type.lengths, type.LongLength()};
   if (type.lengthChoice != LengthChoice::kPerFile) return true;
   // The first line, read with the longer length as limit, chooses the length of the file.
-  std::size_t chosen = LongLength(type);
+  std::size_t chosen = type.LongLength();
   std::string first;
-  if (file.ReadLine(chosen, first) && first.size() != chosen) chosen = ShortLength(type);
+  if (file.ReadLine(chosen, first) && first.size() != chosen) chosen = type.ShortLength();
   if (file.Failed()) return false;
   file.Rewind();
   lengths.readLimit = chosen;

@@ -110,23 +110,21 @@ struct Cycle {
 };
 
 // One file type: its record lengths, layout, statement operations and messages, and hooks
-// where the type has rules of its own. A hook left empty takes the cycle's own step.
+// where the type has rules of its own. Written with named members; a member left out takes
+// the default below, and a hook left empty takes the cycle's own step.
 struct FileType {
-  std::string_view name;               // as logged: "20P"
+  std::string_view name;               // as the run compares it (upper case) and logs it: "20P"
   std::array<std::size_t, 2> lengths;  // accepted record lengths; the second 0 if one only
-  std::size_t readLimit;               // most characters one read takes
-  const Layout& layout;
+  LengthChoice lengthChoice = LengthChoice::kPerLine;
+  Layout layout;
+  // What each integer slot of the record feeds (by slot): the column, or the column and
+  // " indicator" for a NULL indicator. Empty for a slot the type does not use.
+  std::array<std::string_view, kIntSlots> intSlots{};
 
-  int (*mark)(db::Connection&);  // nullptr: the type does not mark
-  int (*write)(db::Connection&, const Record&);
-  int (*sweep)(db::Connection&);  // nullptr: the type does not sweep
-  UpdateModeEffect updateMode;
-
-  std::string_view markMessage;   // "%ld": the code
-  std::string_view writeMessage;  // filled as writeArgs says
-  WriteMessageArgs writeArgs;
-  std::string_view sweepMessage;    // "%ld": the code
-  std::string_view closingMessage;  // "%ld von %ld ...": written and read count
+  int (*mark)(db::Connection&) = nullptr;  // nullptr: the type does not mark
+  int (*write)(db::Connection&, const Record&) = nullptr;
+  int (*sweep)(db::Connection&) = nullptr;  // nullptr: the type does not sweep
+  UpdateModeEffect updateMode = UpdateModeEffect::kNone;
 
   // Changes a record after it was cut and before it is written.
   void (*prepare)(Record&, const ImportContext&) = nullptr;
@@ -136,7 +134,12 @@ struct FileType {
   // Logs what the type reports after the closing message.
   void (*afterClosing)(const Cycle&) = nullptr;
 
-  LengthChoice lengthChoice = LengthChoice::kPerLine;
+  std::string_view markMessage{};  // "%ld": the code
+  std::string_view writeMessage;   // filled as writeArgs says
+  WriteMessageArgs writeArgs = WriteMessageArgs::kCode;
+  int writeMessageField = -1;       // for WriteMessageArgs::kCodeAndField
+  std::string_view sweepMessage{};  // "%ld": the code
+  std::string_view closingMessage;  // "%ld von %ld ...": written and read count
   // The message for a line of a length the type does not accept: "%s" the line as read,
   // "%ld" the expected length (read limit, or the length chosen for the file), "%ld" the
   // line's length.
@@ -144,7 +147,15 @@ struct FileType {
   // Quote at most this many characters of the line in the length message (0: the whole
   // line); keeps fields behind that position (a PIN) out of the log.
   std::size_t lengthQuote = 0;
-  int writeMessageField = -1;  // for WriteMessageArgs::kCodeAndField
+
+  // The longer accepted length; one read takes at most this many characters.
+  constexpr std::size_t LongLength() const {
+    return lengths[0] > lengths[1] ? lengths[0] : lengths[1];
+  }
+  // The shorter accepted length (the only one where there is one).
+  constexpr std::size_t ShortLength() const {
+    return lengths[1] == 0 || lengths[0] < lengths[1] ? lengths[0] : lengths[1];
+  }
 };
 
 // The record lengths that one import of a file accepts: the type's length choice applied to

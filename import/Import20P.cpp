@@ -1,7 +1,7 @@
 // 20P: terminal table MGSST20P. A row is identified by five of its six text columns; the
 // import replaces M20Ofb and the time of the last write, M20Dat, which carries the mark
 // 1900-01-01 from the mark to the sweep.
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 
 namespace import {
@@ -9,34 +9,31 @@ namespace {
 
 // Only the first three fields are trimmed: trailing blanks of the others are part of the
 // stored and compared values.
-const Layout kLayout = {
-    {"M20Trm", 0, 255, true},  {"M20Sch", 255, 2, true},  {"M20Tg1", 257, 1, true},
-    {"M20Zz2", 258, 5, false}, {"M20Ofv", 263, 4, false}, {"M20Ofb", 267, 4, false},
-    {"(rest)", 271, 1, false},
-};
-
-const FileType kType{
-    "20P",
-    {272, 0},
-    272,
-    kLayout,
-    SQL_MGSST20P_SetDelete,
-    SQL_MGSST20P_Write,
-    SQL_SST20P_Delete,
-    UpdateModeEffect::kNoMarkNoSweep,
-    "Fehler in SQL_MGSST20P_SetDelete(): %ld",
-    "Fehler in SQL_MGSST20P_Write: %d. Satz: '%s' ",
-    WriteMessageArgs::kCodeAndLine,
-    "Fehler in SQL_SST20P_Delete(): %ld",
-    "%ld von %ld Datensaetze in MGSST20P eingefuegt",
+constexpr Field kLayout[] = {
+    {.id = k20PTrm, .name = "M20Trm", .position = 0, .width = 255},
+    {.id = k20PSch, .name = "M20Sch", .position = 255, .width = 2},
+    {.id = k20PTg1, .name = "M20Tg1", .position = 257, .width = 1},
+    {.id = k20PZz2, .name = "M20Zz2", .position = 258, .width = 5, .trimmed = false},
+    {.id = k20POfv, .name = "M20Ofv", .position = 263, .width = 4, .trimmed = false},
+    {.id = k20POfb, .name = "M20Ofb", .position = 267, .width = 4, .trimmed = false},
+    {.id = k20PRest, .name = "(rest)", .position = 271, .width = 1, .trimmed = false},
 };
 
 }  // namespace
 
-const FileType& FileType20P() { return kType; }
-
-int Import20P(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileType20P{
+    .name = "20P",
+    .lengths = {272, 0},
+    .layout = kLayout,
+    .mark = SQL_MGSST20P_SetDelete,
+    .write = SQL_MGSST20P_Write,
+    .sweep = SQL_SST20P_Delete,
+    .updateMode = UpdateModeEffect::kNoMarkNoSweep,
+    .markMessage = "Fehler in SQL_MGSST20P_SetDelete(): %ld",
+    .writeMessage = "Fehler in SQL_MGSST20P_Write: %d. Satz: '%s' ",
+    .writeArgs = WriteMessageArgs::kCodeAndLine,
+    .sweepMessage = "Fehler in SQL_SST20P_Delete(): %ld",
+    .closingMessage = "%ld von %ld Datensaetze in MGSST20P eingefuegt",
+};
 
 }  // namespace import

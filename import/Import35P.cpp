@@ -1,7 +1,7 @@
 // 35P: terminal table MGSST35P. A record whose M35Bkl reads "*ZKO" (a ZKO record) does not
 // go to MGSST35P: it sets ZLSZKO of the GZS401ZLS rows of its terminal and reader instead.
 // The import therefore logs a second closing line with the count of those updates.
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 #include "support/Log.h"
 #include "support/Text.h"
@@ -9,11 +9,17 @@
 namespace import {
 namespace {
 
-const Layout kLayout = {
-    {"M35Trm", 0, 255, true},  {"M35Fir", 255, 3, true}, {"M35Bkl", 258, 5, true},
-    {"M35Les", 263, 2, true},  {"M35Wle", 265, 2, true}, {"M35Wpl", 267, 3, true},
-    {"M35Zko", 270, 5, true},  {"M35Zzo", 275, 5, true}, {"M35Bch", 280, 1, true},
-    {"(rest)", 281, 1, false},
+constexpr Field kLayout[] = {
+    {.id = k35PTrm, .name = "M35Trm", .position = 0, .width = 255},
+    {.id = k35PFir, .name = "M35Fir", .position = 255, .width = 3},
+    {.id = k35PBkl, .name = "M35Bkl", .position = 258, .width = 5},
+    {.id = k35PLes, .name = "M35Les", .position = 263, .width = 2},
+    {.id = k35PWle, .name = "M35Wle", .position = 265, .width = 2},
+    {.id = k35PWpl, .name = "M35Wpl", .position = 267, .width = 3},
+    {.id = k35PZko, .name = "M35Zko", .position = 270, .width = 5},
+    {.id = k35PZzo, .name = "M35Zzo", .position = 275, .width = 5},
+    {.id = k35PBch, .name = "M35Bch", .position = 280, .width = 1},
+    {.id = k35PRest, .name = "(rest)", .position = 281, .width = 1, .trimmed = false},
 };
 
 // A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged and skipped.
@@ -36,35 +42,23 @@ void AfterClosing(const Cycle& cycle) {
       "%ld von %ld Datensaetze als Update GZS401ZLS eingefuegt", {cycle.extra, cycle.counts.read}));
 }
 
-FileType MakeType() {
-  FileType type{
-      "35P",
-      {282, 0},
-      282,
-      kLayout,
-      SQL_MGSST35P_SetDelete,
-      SQL_MGSST35P_Write,
-      SQL_SST35P_Delete,
-      UpdateModeEffect::kNoMarkNoSweep,
-      "Fehler in SQL_MGSST35P_SetDelete(): %ld",
-      "Fehler in SQL_MGSST35P_Write: %d. Satz: '%s' ",
-      WriteMessageArgs::kCodeAndLine,
-      "Fehler in SQL_SST35P_Delete(): %ld",
-      "%ld von %ld Datensaetze in MGSST35P eingefuegt",
-  };
-  type.handleRecord = HandleRecord;
-  type.afterClosing = AfterClosing;
-  return type;
-}
-
-const FileType kType = MakeType();
-
 }  // namespace
 
-const FileType& FileType35P() { return kType; }
-
-int Import35P(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileType35P{
+    .name = "35P",
+    .lengths = {282, 0},
+    .layout = kLayout,
+    .mark = SQL_MGSST35P_SetDelete,
+    .write = SQL_MGSST35P_Write,
+    .sweep = SQL_SST35P_Delete,
+    .updateMode = UpdateModeEffect::kNoMarkNoSweep,
+    .handleRecord = HandleRecord,
+    .afterClosing = AfterClosing,
+    .markMessage = "Fehler in SQL_MGSST35P_SetDelete(): %ld",
+    .writeMessage = "Fehler in SQL_MGSST35P_Write: %d. Satz: '%s' ",
+    .writeArgs = WriteMessageArgs::kCodeAndLine,
+    .sweepMessage = "Fehler in SQL_SST35P_Delete(): %ld",
+    .closingMessage = "%ld von %ld Datensaetze in MGSST35P eingefuegt",
+};
 
 }  // namespace import

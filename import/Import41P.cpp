@@ -1,40 +1,39 @@
 // 41P: terminal table MGSST41P. A row is identified by seven of its eight text columns; the
 // import replaces M41Bis and the time of the last write, M41Dat, which carries the mark
 // 1900-01-01 from the mark to the sweep.
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 
 namespace import {
 namespace {
 
-const Layout kLayout = {
-    {"M41Trm", 0, 255, true}, {"M41Fir", 255, 3, true}, {"M41Zpl", 258, 3, true},
-    {"M41Wnr", 261, 2, true}, {"M41Zzo", 263, 5, true}, {"M41Tnr", 268, 1, true},
-    {"M41Von", 269, 4, true}, {"M41Bis", 273, 4, true}, {"(rest)", 277, 1, false},
-};
-
-const FileType kType{
-    "41P",
-    {278, 0},
-    278,
-    kLayout,
-    SQL_MGSST41P_SetDelete,
-    SQL_MGSST41P_Write,
-    SQL_SST41P_Delete,
-    UpdateModeEffect::kNoMarkNoSweep,
-    "Fehler in SQL_MGSST41P_SetDelete(): %ld",
-    "Fehler in SQL_MGSST41P_Write: %d. Satz: '%s' ",
-    WriteMessageArgs::kCodeAndLine,
-    "Fehler in SQL_SST41P_Delete(): %ld",
-    "%ld von %ld Datensaetze in MGSST41P eingefuegt",
+constexpr Field kLayout[] = {
+    {.id = k41PTrm, .name = "M41Trm", .position = 0, .width = 255},
+    {.id = k41PFir, .name = "M41Fir", .position = 255, .width = 3},
+    {.id = k41PZpl, .name = "M41Zpl", .position = 258, .width = 3},
+    {.id = k41PWnr, .name = "M41Wnr", .position = 261, .width = 2},
+    {.id = k41PZzo, .name = "M41Zzo", .position = 263, .width = 5},
+    {.id = k41PTnr, .name = "M41Tnr", .position = 268, .width = 1},
+    {.id = k41PVon, .name = "M41Von", .position = 269, .width = 4},
+    {.id = k41PBis, .name = "M41Bis", .position = 273, .width = 4},
+    {.id = k41PRest, .name = "(rest)", .position = 277, .width = 1, .trimmed = false},
 };
 
 }  // namespace
 
-const FileType& FileType41P() { return kType; }
-
-int Import41P(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileType41P{
+    .name = "41P",
+    .lengths = {278, 0},
+    .layout = kLayout,
+    .mark = SQL_MGSST41P_SetDelete,
+    .write = SQL_MGSST41P_Write,
+    .sweep = SQL_SST41P_Delete,
+    .updateMode = UpdateModeEffect::kNoMarkNoSweep,
+    .markMessage = "Fehler in SQL_MGSST41P_SetDelete(): %ld",
+    .writeMessage = "Fehler in SQL_MGSST41P_Write: %d. Satz: '%s' ",
+    .writeArgs = WriteMessageArgs::kCodeAndLine,
+    .sweepMessage = "Fehler in SQL_SST41P_Delete(): %ld",
+    .closingMessage = "%ld von %ld Datensaetze in MGSST41P eingefuegt",
+};
 
 }  // namespace import

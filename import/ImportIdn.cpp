@@ -2,7 +2,7 @@
 // also offers its location to GZS113STO and its identity to GZS113AWV. Nothing is marked or
 // swept: rows that the file no longer holds stay. Records of 364 and 368 characters, each
 // line by its own length; only the long one carries AswKal.
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 #include "support/Text.h"
 
@@ -10,15 +10,31 @@ namespace import {
 namespace {
 
 // Positions 363 of a short and 366 and 367 of a long record are not read.
-const Layout kLayout = {
-    {"AswNum", 0, 50, true},  {"AswSto", 50, 8, true},   {"AswGvo", 58, 8, true},
-    {"AswGbi", 66, 8, true},  {"AswPnr", 74, 8, true},   {"AswNam", 82, 50, true},
-    {"AswSpr", 132, 5, true}, {"AswBkl", 137, 5, true},  {"AswPin", 142, 32, true},
-    {"AswCod", 174, 5, true}, {"AswGrp", 179, 5, true},  {"AswLiz", 184, 5, true},
-    {"AswMnd", 189, 5, true}, {"AswAtp", 194, 2, true},  {"AswAan", 196, 50, true},
-    {"AswMta", 246, 2, true}, {"AswSal", 248, 10, true}, {"AswBk2", 258, 5, true},
-    {"AswSta", 263, 5, true}, {"AswDat", 268, 14, true}, {"AswErf", 282, 50, true},
-    {"AswMap", 332, 1, true}, {"AswKst", 333, 30, true}, {"AswKal", 363, 3, true, true},
+constexpr Field kLayout[] = {
+    {.id = kIdnNum, .name = "AswNum", .position = 0, .width = 50},
+    {.id = kIdnSto, .name = "AswSto", .position = 50, .width = 8},
+    {.id = kIdnGvo, .name = "AswGvo", .position = 58, .width = 8},
+    {.id = kIdnGbi, .name = "AswGbi", .position = 66, .width = 8},
+    {.id = kIdnPnr, .name = "AswPnr", .position = 74, .width = 8},
+    {.id = kIdnNam, .name = "AswNam", .position = 82, .width = 50},
+    {.id = kIdnSpr, .name = "AswSpr", .position = 132, .width = 5},
+    {.id = kIdnBkl, .name = "AswBkl", .position = 137, .width = 5},
+    {.id = kIdnPin, .name = "AswPin", .position = 142, .width = 32},
+    {.id = kIdnCod, .name = "AswCod", .position = 174, .width = 5},
+    {.id = kIdnGrp, .name = "AswGrp", .position = 179, .width = 5},
+    {.id = kIdnLiz, .name = "AswLiz", .position = 184, .width = 5},
+    {.id = kIdnMnd, .name = "AswMnd", .position = 189, .width = 5},
+    {.id = kIdnAtp, .name = "AswAtp", .position = 194, .width = 2},
+    {.id = kIdnAan, .name = "AswAan", .position = 196, .width = 50},
+    {.id = kIdnMta, .name = "AswMta", .position = 246, .width = 2},
+    {.id = kIdnSal, .name = "AswSal", .position = 248, .width = 10},
+    {.id = kIdnBk2, .name = "AswBk2", .position = 258, .width = 5},
+    {.id = kIdnSta, .name = "AswSta", .position = 263, .width = 5},
+    {.id = kIdnDat, .name = "AswDat", .position = 268, .width = 14},
+    {.id = kIdnErf, .name = "AswErf", .position = 282, .width = 50},
+    {.id = kIdnMap, .name = "AswMap", .position = 332, .width = 1},
+    {.id = kIdnKst, .name = "AswKst", .position = 333, .width = 30},
+    {.id = kIdnKal, .name = "AswKal", .position = 363, .width = 3, .longOnly = true},
 };
 
 // Where AswPin starts: the length message quotes no further, so no PIN reaches the log.
@@ -43,36 +59,19 @@ void Prepare(Record& record, const ImportContext& context) {
   if (!Above(record[kIdnDat], kNoDate)) record[kIdnDat].clear();
 }
 
-FileType MakeType() {
-  FileType type{
-      "IDN",
-      {368, 364},
-      368,
-      kLayout,
-      nullptr,
-      SQL_Gzs301Asw_Write,
-      nullptr,
-      UpdateModeEffect::kNone,
-      "",
-      "Fehler in SQL_Gzs301Asw_Write(): %ld - AWN: %s",
-      WriteMessageArgs::kCodeAndField,
-      "",
-      "%ld von %ld Datensaetze in Gzs301Asw eingefuegt",
-  };
-  type.prepare = Prepare;
-  type.lengthQuote = kPinPosition;
-  type.writeMessageField = kIdnNum;
-  return type;
-}
-
-const FileType kType = MakeType();
-
 }  // namespace
 
-const FileType& FileTypeIdn() { return kType; }
-
-int ImportIdn(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileTypeIdn{
+    .name = "IDN",
+    .lengths = {368, 364},
+    .layout = kLayout,
+    .write = SQL_Gzs301Asw_Write,
+    .prepare = Prepare,
+    .writeMessage = "Fehler in SQL_Gzs301Asw_Write(): %ld - AWN: %s",
+    .writeArgs = WriteMessageArgs::kCodeAndField,
+    .writeMessageField = kIdnNum,
+    .closingMessage = "%ld von %ld Datensaetze in Gzs301Asw eingefuegt",
+    .lengthQuote = kPinPosition,
+};
 
 }  // namespace import

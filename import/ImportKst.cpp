@@ -2,7 +2,7 @@
 // KidSta to 4, a record writes 1, the sweep deletes the rows still at 4; update mode has no
 // effect. KidNum is a number: its text converts as C's atoi reads it, and a blank field
 // stores NULL.
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 #include "support/Text.h"
 
@@ -10,10 +10,14 @@ namespace import {
 namespace {
 
 // Position 134 is not read.
-const Layout kLayout = {
-    {"KidKst", 0, 30, true},  {"KidMnd", 30, 5, true}, {"KidLiz", 35, 5, true},
-    {"KidNum", 40, 7, true},  {"KidSys", 47, 7, true}, {"KidTxt", 54, 30, true},
-    {"KidErf", 84, 50, true},
+constexpr Field kLayout[] = {
+    {.id = kKstKst, .name = "KidKst", .position = 0, .width = 30},
+    {.id = kKstMnd, .name = "KidMnd", .position = 30, .width = 5},
+    {.id = kKstLiz, .name = "KidLiz", .position = 35, .width = 5},
+    {.id = kKstNumText, .name = "KidNum", .position = 40, .width = 7},
+    {.id = kKstSys, .name = "KidSys", .position = 47, .width = 7},
+    {.id = kKstTxt, .name = "KidTxt", .position = 54, .width = 30},
+    {.id = kKstErf, .name = "KidErf", .position = 84, .width = 50},
 };
 
 void Prepare(Record& record, const ImportContext& /*context*/) {
@@ -26,34 +30,22 @@ void Prepare(Record& record, const ImportContext& /*context*/) {
   record.ints[kKstSta] = 1;
 }
 
-FileType MakeType() {
-  FileType type{
-      "KST",
-      {135, 0},
-      135,
-      kLayout,
-      SQL_Gzs120Kid_SetDelete,
-      SQL_Gzs120Kid_Write,
-      SQL_Gzs120Kid_Adjust,
-      UpdateModeEffect::kNone,
-      "Fehler in SQL_Gzs120Kid_SetDelete(): %ld",
-      "Fehler in SQL_Gzs120Kid_Write(): %ld",
-      WriteMessageArgs::kCode,
-      "Fehler in SQL_Gzs120Kid_Adjust(): %ld",
-      "%ld von %ld Datensaetze in Gzs120Kid eingefuegt",
-  };
-  type.prepare = Prepare;
-  return type;
-}
-
-const FileType kType = MakeType();
-
 }  // namespace
 
-const FileType& FileTypeKst() { return kType; }
-
-int ImportKst(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileTypeKst{
+    .name = "KST",
+    .lengths = {135, 0},
+    .layout = kLayout,
+    .intSlots = {"KidNum", "KidNum indicator", "KidSta"},
+    .mark = SQL_Gzs120Kid_SetDelete,
+    .write = SQL_Gzs120Kid_Write,
+    .sweep = SQL_Gzs120Kid_Adjust,
+    .prepare = Prepare,
+    .markMessage = "Fehler in SQL_Gzs120Kid_SetDelete(): %ld",
+    .writeMessage = "Fehler in SQL_Gzs120Kid_Write(): %ld",
+    .writeArgs = WriteMessageArgs::kCode,
+    .sweepMessage = "Fehler in SQL_Gzs120Kid_Adjust(): %ld",
+    .closingMessage = "%ld von %ld Datensaetze in Gzs120Kid eingefuegt",
+};
 
 }  // namespace import

@@ -1,7 +1,7 @@
 // MDT: employee detail MGSSTMDT, a row identified by MDTLiz, MDTMnd, MDTAsw, MDTDtm and
 // MDTSts. Records of 102 and 106 characters, each line by its own length; only the long one
 // carries MDTFcd, so a short record sets it to NULL. Update mode has no effect.
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 
 namespace import {
@@ -9,40 +9,32 @@ namespace {
 
 // Position 101 of a short and 104 and 105 of a long record are not read. MDTSts is bound
 // with a declared buffer of 3 bytes for its one character.
-const Layout kLayout = {
-    {"MDTLiz", 0, 5, true},
-    {"MDTMnd", 5, 5, true},
-    {"MDTAsw", 10, 13, true},
-    {"MDTDtm", 23, 10, true},
-    {"MDTAbe", 33, 33, true},
-    {"MDTSbe", 66, 33, true},
-    {"MDTSts", 99, 1, true, false, 3},
-    {"MDTKrt", 100, 1, true},
-    {"MDTFcd", 101, 3, true, true},
-};
-
-const FileType kType{
-    "MDT",
-    {106, 102},
-    106,
-    kLayout,
-    SQL_SSTMdt_SetDelete,
-    SQL_SSTMdt_Write,
-    SQL_SSTMdt_Delete,
-    UpdateModeEffect::kNone,
-    "Fehler in SQL_SSTMdt_SetDelete(): %ld",
-    "Fehler in SQL_SSTMdt_Write(): %ld",
-    WriteMessageArgs::kCode,
-    "Fehler in SQL_SSTMdt_Delete(): %ld",
-    "%ld von %ld Datensaetze in MGSSTMDT eingefuegt",
+constexpr Field kLayout[] = {
+    {.id = kMdtLiz, .name = "MDTLiz", .position = 0, .width = 5},
+    {.id = kMdtMnd, .name = "MDTMnd", .position = 5, .width = 5},
+    {.id = kMdtAsw, .name = "MDTAsw", .position = 10, .width = 13},
+    {.id = kMdtDtm, .name = "MDTDtm", .position = 23, .width = 10},
+    {.id = kMdtAbe, .name = "MDTAbe", .position = 33, .width = 33},
+    {.id = kMdtSbe, .name = "MDTSbe", .position = 66, .width = 33},
+    {.id = kMdtSts, .name = "MDTSts", .position = 99, .width = 1, .bufferSize = 3},
+    {.id = kMdtKrt, .name = "MDTKrt", .position = 100, .width = 1},
+    {.id = kMdtFcd, .name = "MDTFcd", .position = 101, .width = 3, .longOnly = true},
 };
 
 }  // namespace
 
-const FileType& FileTypeMdt() { return kType; }
-
-int ImportMdt(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileTypeMdt{
+    .name = "MDT",
+    .lengths = {106, 102},
+    .layout = kLayout,
+    .mark = SQL_SSTMdt_SetDelete,
+    .write = SQL_SSTMdt_Write,
+    .sweep = SQL_SSTMdt_Delete,
+    .markMessage = "Fehler in SQL_SSTMdt_SetDelete(): %ld",
+    .writeMessage = "Fehler in SQL_SSTMdt_Write(): %ld",
+    .writeArgs = WriteMessageArgs::kCode,
+    .sweepMessage = "Fehler in SQL_SSTMdt_Delete(): %ld",
+    .closingMessage = "%ld von %ld Datensaetze in MGSSTMDT eingefuegt",
+};
 
 }  // namespace import

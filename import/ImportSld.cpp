@@ -2,55 +2,62 @@
 // update mode has no effect. The first line of the file chooses its record length, 432 (with
 // TswAmp) or 427, for every line of that file. The insert leaves TswAmp out for the rest of
 // the process once the table turned out not to have it (LadomatSQL).
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "import/LadomatSQL.h"
 
 namespace import {
 namespace {
 
 // Position 426 of a short and 431 of a long record is not read.
-const Layout kLayout = {
-    {"TswIdn", 0, 50, true},        {"TswSto", 50, 8, true},   {"Tswliz", 58, 5, true},
-    {"TswMnd", 63, 5, true},        {"TswW01", 68, 8, true},   {"TswW02", 76, 10, true},
-    {"TswW03", 86, 10, true},       {"TswW04", 96, 10, true},  {"TswW05", 106, 10, true},
-    {"TswW06", 116, 10, true},      {"TswW07", 126, 10, true}, {"TswW08", 136, 10, true},
-    {"TswW09", 146, 10, true},      {"TswW10", 156, 10, true}, {"TswW11", 166, 10, true},
-    {"TswW12", 176, 10, true},      {"TswW13", 186, 10, true}, {"TswW14", 196, 10, true},
-    {"TswW15", 206, 10, true},      {"TswW16", 216, 10, true}, {"TswF01", 226, 20, true},
-    {"TswF02", 246, 20, true},      {"TswF03", 266, 20, true}, {"TswF04", 286, 20, true},
-    {"TswF05", 306, 20, true},      {"TswF06", 326, 20, true}, {"TswF07", 346, 20, true},
-    {"TswF08", 366, 20, true},      {"TswF09", 386, 20, true}, {"TswF10", 406, 20, true},
-    {"TswAmp", 426, 5, true, true},
+constexpr Field kLayout[] = {
+    {.id = kSldIdn, .name = "TswIdn", .position = 0, .width = 50},
+    {.id = kSldSto, .name = "TswSto", .position = 50, .width = 8},
+    {.id = kSldLiz, .name = "Tswliz", .position = 58, .width = 5},
+    {.id = kSldMnd, .name = "TswMnd", .position = 63, .width = 5},
+    {.id = kSldW01, .name = "TswW01", .position = 68, .width = 8},
+    {.id = kSldW02, .name = "TswW02", .position = 76, .width = 10},
+    {.id = kSldW03, .name = "TswW03", .position = 86, .width = 10},
+    {.id = kSldW04, .name = "TswW04", .position = 96, .width = 10},
+    {.id = kSldW05, .name = "TswW05", .position = 106, .width = 10},
+    {.id = kSldW06, .name = "TswW06", .position = 116, .width = 10},
+    {.id = kSldW07, .name = "TswW07", .position = 126, .width = 10},
+    {.id = kSldW08, .name = "TswW08", .position = 136, .width = 10},
+    {.id = kSldW09, .name = "TswW09", .position = 146, .width = 10},
+    {.id = kSldW10, .name = "TswW10", .position = 156, .width = 10},
+    {.id = kSldW11, .name = "TswW11", .position = 166, .width = 10},
+    {.id = kSldW12, .name = "TswW12", .position = 176, .width = 10},
+    {.id = kSldW13, .name = "TswW13", .position = 186, .width = 10},
+    {.id = kSldW14, .name = "TswW14", .position = 196, .width = 10},
+    {.id = kSldW15, .name = "TswW15", .position = 206, .width = 10},
+    {.id = kSldW16, .name = "TswW16", .position = 216, .width = 10},
+    {.id = kSldF01, .name = "TswF01", .position = 226, .width = 20},
+    {.id = kSldF02, .name = "TswF02", .position = 246, .width = 20},
+    {.id = kSldF03, .name = "TswF03", .position = 266, .width = 20},
+    {.id = kSldF04, .name = "TswF04", .position = 286, .width = 20},
+    {.id = kSldF05, .name = "TswF05", .position = 306, .width = 20},
+    {.id = kSldF06, .name = "TswF06", .position = 326, .width = 20},
+    {.id = kSldF07, .name = "TswF07", .position = 346, .width = 20},
+    {.id = kSldF08, .name = "TswF08", .position = 366, .width = 20},
+    {.id = kSldF09, .name = "TswF09", .position = 386, .width = 20},
+    {.id = kSldF10, .name = "TswF10", .position = 406, .width = 20},
+    {.id = kSldAmp, .name = "TswAmp", .position = 426, .width = 5, .longOnly = true},
 };
-
-FileType MakeType() {
-  FileType type{
-      "SLD",
-      {432, 427},
-      432,
-      kLayout,
-      SQL_O2002Tsw_SetDelete,
-      SQL_O2002Tsw_Write,
-      SQL_O2002Tsw_Delete,
-      UpdateModeEffect::kNone,
-      "Fehler in SQL_O2002Tsw_SetDelete(): %ld",
-      "Fehler in SQL_O2002Tsw_Write(): %ld",
-      WriteMessageArgs::kCode,
-      "Fehler in SQL_O2002Tsw_Delete(): %ld",
-      "%ld von %ld Datensaetze in O2002TSW eingefuegt",
-  };
-  type.lengthChoice = LengthChoice::kPerFile;
-  return type;
-}
-
-const FileType kType = MakeType();
 
 }  // namespace
 
-const FileType& FileTypeSld() { return kType; }
-
-int ImportSld(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
+extern const FileType kFileTypeSld{
+    .name = "SLD",
+    .lengths = {432, 427},
+    .lengthChoice = LengthChoice::kPerFile,
+    .layout = kLayout,
+    .mark = SQL_O2002Tsw_SetDelete,
+    .write = SQL_O2002Tsw_Write,
+    .sweep = SQL_O2002Tsw_Delete,
+    .markMessage = "Fehler in SQL_O2002Tsw_SetDelete(): %ld",
+    .writeMessage = "Fehler in SQL_O2002Tsw_Write(): %ld",
+    .writeArgs = WriteMessageArgs::kCode,
+    .sweepMessage = "Fehler in SQL_O2002Tsw_Delete(): %ld",
+    .closingMessage = "%ld von %ld Datensaetze in O2002TSW eingefuegt",
+};
 
 }  // namespace import

@@ -89,15 +89,38 @@ enum FieldIdn : int {
 int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record);
 
 // ---- SLD: O2002TSW -----------------------------------------------------------------------
-// TswW01..TswW16 and TswF01..TswF10 follow kSldMnd in file order.
 enum FieldSld : int {
   kSldIdn,
   kSldSto,
   kSldLiz,
   kSldMnd,
   kSldW01,
-  kSldF01 = kSldW01 + 16,
-  kSldAmp = kSldF01 + 10
+  kSldW02,
+  kSldW03,
+  kSldW04,
+  kSldW05,
+  kSldW06,
+  kSldW07,
+  kSldW08,
+  kSldW09,
+  kSldW10,
+  kSldW11,
+  kSldW12,
+  kSldW13,
+  kSldW14,
+  kSldW15,
+  kSldW16,
+  kSldF01,
+  kSldF02,
+  kSldF03,
+  kSldF04,
+  kSldF05,
+  kSldF06,
+  kSldF07,
+  kSldF08,
+  kSldF09,
+  kSldF10,
+  kSldAmp
 };
 int SQL_O2002Tsw_SetDelete(db::Connection& db);
 int SQL_O2002Tsw_Write(db::Connection& db, const Record& record);

@@ -5,7 +5,7 @@
 namespace import {
 
 void CutRecord(const Layout& layout, std::string_view line, bool isLong, Record& record) {
-  record.layout = &layout;
+  record.layout = layout;
   record.fields.resize(layout.size());
   record.ints.fill(0);
   for (std::size_t i = 0; i < layout.size(); ++i) {
@@ -30,7 +30,7 @@ void FillHosts(const Statement& statement, const Record& record, db::HostVars& h
       hosts.push_back(db::HostVar::Int(record.ints[i]));
     } else {
       // A field is cut at its first NUL, so the string is a C string as it stands.
-      hosts.push_back(db::HostVar::CString(record.fields[i], (*record.layout)[i].BufferSize()));
+      hosts.push_back(db::HostVar::CString(record.fields[i], record.layout[i].BufferSize()));
     }
   }
 }

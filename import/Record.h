@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,21 +13,25 @@
 
 namespace import {
 
-// One field of a record layout. Positions are 0-based offsets in the line as read.
+// One field of a record layout. Positions are 0-based offsets in the line as read. A layout
+// is written with named members, one field per row:
+//   {.id = kIdnSto, .name = "AswSto", .position = 50, .width = 8},
 struct Field {
-  std::string_view name;  // the target column, or a note where the field has none
+  int id;                 // the type's field enum value: the field's index in its layout
+  std::string_view name;  // the target column, or a note in brackets where the field has none
   std::uint16_t position;
   std::uint16_t width;
-  bool trimmed;           // right-trimmed (TrimRight) right after it is cut
+  bool trimmed = true;    // right-trimmed (TrimRight) right after it is cut
   bool longOnly = false;  // cut only from lines of the type's longer record length
   // Declared size of the field's buffer, terminator included; 0: one byte wider than the
   // field. Bound as the text's declared length.
   std::uint16_t bufferSize = 0;
 
-  std::size_t BufferSize() const { return bufferSize != 0 ? bufferSize : width + 1u; }
+  constexpr std::size_t BufferSize() const { return bufferSize != 0 ? bufferSize : width + 1u; }
 };
 
-using Layout = std::vector<Field>;
+// The fields of a record, in the order of the type's field enum.
+using Layout = std::span<const Field>;
 
 // Integer members of a record that are not cut from the line (a status, a converted number,
 // a NULL indicator); a type's prepare hook sets them by slot.
@@ -36,7 +41,7 @@ inline constexpr std::size_t kIntSlots = 4;
 // integer slots. Each text holds at most its field's width; bound as a text in a buffer of
 // the field's buffer size.
 struct Record {
-  const Layout* layout = nullptr;
+  Layout layout;
   std::vector<std::string> fields;
   std::array<std::int32_t, kIntSlots> ints{};
   // The hosts of the statement that runs with the record; kept from statement to statement so

@@ -3,7 +3,7 @@
 // --db it touches no database and no configuration.
 //
 // Reader, read limit, record lengths, length choice and layout are the import's own
-// (support::TextFile, import::ChooseRecordLengths, the layout tables of import::AllFileTypes),
+// (support::TextFile, import::ChooseRecordLengths, the layout tables of import::FileTypes),
 // so the check and the import cannot disagree. Unlike the import, which stops at the first
 // line of a wrong length, the check goes on to the end of the file, or to a Ctrl-Z inside it,
 // behind which neither reads.
@@ -54,22 +54,31 @@ enum ExitCode : int {
 constexpr long kReportLimit = 100;       // rejected lines reported one by one
 constexpr std::size_t kQuoteLimit = 40;  // characters of a rejected line shown
 
-constexpr const char* kUsage =
-    "Aufruf: ladomat_check [--show N] <Datei> <Dateityp>\n"
-    "  Prueft eine Schnittstellendatei so, wie der Import sie liest, ohne Datenbank.\n"
-    "  Dateityp: 20P 35P 41P MND IDN SLD KST BKL FTG MST MDT FCD (Gross-/Kleinschreibung\n"
-    "            egal, nur die ersten drei Zeichen zaehlen)\n"
-    "  --show N: zeigt Satz N Feld fuer Feld, wie der Import ihn schneidet\n"
-    "Exit-Code: 0 Satzlaengen und Zeilenaufbau in Ordnung, 1 eine Zeile wuerde abgewiesen,\n"
-    "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n"
-    "\n"
-    "Aufruf: ladomat_check --db <Datei> <Dateityp> [UPD] [/MAXDEL:<Anzahl>|/MAXDEL:<Prozent>%]\n"
-    "  Probelauf des Imports gegen die Datenbank (Aufruf wie beim Programm, im selben\n"
-    "  Arbeitsverzeichnis): schreibt in der Transaktion und nimmt am Ende alles zurueck.\n"
-    "  Die Datei wird nicht umbenannt, es wird kein Protokoll geschrieben.\n"
-    "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
-    "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
-    "           Datenbankverbindung\n";
+// The usage text; the types listed are the registered ones, in their order.
+std::string Usage() {
+  std::string types;
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    types.append(entry.code()).push_back(' ');
+  }
+  return "Aufruf: ladomat_check [--show N] <Datei> <Dateityp>\n"
+         "  Prueft eine Schnittstellendatei so, wie der Import sie liest, ohne Datenbank.\n"
+         "  Dateityp: " +
+         types +
+         "(Gross-/Kleinschreibung\n"
+         "            egal, nur die ersten drei Zeichen zaehlen)\n"
+         "  --show N: zeigt Satz N Feld fuer Feld, wie der Import ihn schneidet\n"
+         "Exit-Code: 0 Satzlaengen und Zeilenaufbau in Ordnung, 1 eine Zeile wuerde abgewiesen,\n"
+         "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n"
+         "\n"
+         "Aufruf: ladomat_check --db <Datei> <Dateityp> [UPD] "
+         "[/MAXDEL:<Anzahl>|/MAXDEL:<Prozent>%]\n"
+         "  Probelauf des Imports gegen die Datenbank (Aufruf wie beim Programm, im selben\n"
+         "  Arbeitsverzeichnis): schreibt in der Transaktion und nimmt am Ende alles zurueck.\n"
+         "  Die Datei wird nicht umbenannt, es wird kein Protokoll geschrieben.\n"
+         "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
+         "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
+         "           Datenbankverbindung\n";
+}
 
 // Fields never shown, whatever they hold.
 struct HiddenField {
@@ -169,11 +178,8 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
 
 // The type as the program finds it: any letter case, the first three characters.
 const import::FileType* FindType(const std::string& argument) {
-  const std::string name = driver::FileTypeOf(argument);
-  for (const import::FileType* type : import::AllFileTypes()) {
-    if (type->name == name) return type;
-  }
-  return nullptr;
+  const import::RegisteredType* entry = import::FindFileType(driver::FileTypeOf(argument));
+  return entry != nullptr ? &entry->type : nullptr;
 }
 
 bool IsHidden(const import::FileType& type, std::string_view column) {
@@ -463,7 +469,7 @@ int Preview(const std::vector<std::string>& givenArgs) {
     return kExitUsage;
   }
   if (args.size() < 2) {
-    std::cerr << "ladomat_check: Datei und Dateityp erwartet\n" << kUsage;
+    std::cerr << "ladomat_check: Datei und Dateityp erwartet\n" << Usage();
     return kExitUsage;
   }
   const std::string& path = args[0];
@@ -475,7 +481,7 @@ int Preview(const std::vector<std::string>& givenArgs) {
   driver::RunDeps deps = driver::DefaultRunDeps();
   const import::ImporterEntry* entry = driver::FindImporter(deps.importers, fileType);
   if (entry == nullptr) {
-    std::cerr << "ladomat_check: unbekannter Dateityp " << args[1] << "\n" << kUsage;
+    std::cerr << "ladomat_check: unbekannter Dateityp " << args[1] << "\n" << Usage();
     return kExitUsage;
   }
   support::TextFile file(path);
@@ -581,16 +587,16 @@ int main(int argc, char** argv) {
   Options options;
   bool help = false;
   if (!ParseOptions(argc, argv, options, help)) {
-    std::cerr << kUsage;
+    std::cerr << Usage();
     return kExitUsage;
   }
   if (help) {
-    std::cout << kUsage;
+    std::cout << Usage();
     return kExitAccepted;
   }
   const import::FileType* type = FindType(options.type);
   if (type == nullptr) {
-    std::cerr << "ladomat_check: unbekannter Dateityp " << options.type << "\n" << kUsage;
+    std::cerr << "ladomat_check: unbekannter Dateityp " << options.type << "\n" << Usage();
     return kExitUsage;
   }
   return Check(options, *type);

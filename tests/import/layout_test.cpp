@@ -12,28 +12,26 @@
 namespace {
 
 const import::FileType* TypeNamed(std::string_view name) {
-  for (const import::FileType* type : import::AllFileTypes()) {
-    if (type->name == name) return type;
-  }
-  return nullptr;
+  const import::RegisteredType* entry = import::FindFileType(name);
+  return entry != nullptr ? &entry->type : nullptr;
 }
 
-TEST(LayoutTest, EveryImporterHasItsDescription) {
-  ASSERT_EQ(import::AllFileTypes().size(), std::size(import::kImporters));
-  for (std::size_t i = 0; i < std::size(import::kImporters); ++i) {
-    EXPECT_EQ(import::AllFileTypes()[i]->name, import::kImporters[i].fileType);
+TEST(LayoutTest, EveryFieldSitsAtTheIndexOfItsEnumValue) {
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    SCOPED_TRACE(std::string(entry.code()));
+    for (std::size_t i = 0; i < entry.type.layout.size(); ++i) {
+      EXPECT_EQ(entry.type.layout[i].id, static_cast<int>(i)) << entry.type.layout[i].name;
+    }
   }
 }
 
 TEST(LayoutTest, FieldsLieInsideTheRecordInOrderWithoutOverlap) {
-  for (const import::ImporterEntry& entry : import::kImporters) {
-    const import::FileType* type = TypeNamed(entry.fileType);
-    ASSERT_NE(type, nullptr) << entry.fileType;
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    const import::FileType* type = &entry.type;
     SCOPED_TRACE(std::string(type->name));
     std::size_t shortLength =
         type->lengths[1] == 0 ? type->lengths[0] : std::min(type->lengths[0], type->lengths[1]);
     std::size_t longLength = std::max(type->lengths[0], type->lengths[1]);
-    EXPECT_EQ(type->readLimit, longLength);
     std::size_t next = 0;
     bool longOnlySeen = false;
     for (const import::Field& field : type->layout) {
@@ -78,7 +76,7 @@ TEST(LayoutTest, EveryPlaceholderBindsAFieldOfItsType) {
       EXPECT_TRUE(bound.insert({bind.kind, bind.index}).second) << "bound twice: " << bind.index;
     }
   }
-  EXPECT_EQ(typesWithStatements.size(), std::size(import::kImporters));
+  EXPECT_EQ(typesWithStatements.size(), import::FileTypes().size());
 }
 
 }  // namespace
