@@ -10,9 +10,10 @@ static constexpr int kSqlInvalidIdentifier = -904;
 
 // ---- 20P ------------------------------------------------------------------------------
 
-int SQL_MGSST20P_SetDelete(db::Connection& db) {
-  return Run(db, "update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kMGSST20PSetDelete{
+    "update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_MGSST20P_SetDelete(db::Connection& db) { return Run(db, kMGSST20PSetDelete.text); }
 
 static const Statement kMGSST20PWriteUpdate{
     "update GzSystem.MGSST20P  set M20Ofb=:b0,M20Dat=SYSDATE where ((((M20Trm=:b1 and "
@@ -28,15 +29,17 @@ int SQL_MGSST20P_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kMGSST20PWriteUpdate, kMGSST20PWriteInsert, record);
 }
 
-int SQL_SST20P_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSST20P  where M20Dat=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSST20PDelete{
+    "delete  from GZSYSTEM.MGSST20P  where M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SST20P_Delete(db::Connection& db) { return Run(db, kSST20PDelete.text); }
 
 // ---- 35P ------------------------------------------------------------------------------
 
-int SQL_MGSST35P_SetDelete(db::Connection& db) {
-  return Run(db, "update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kMGSST35PSetDelete{
+    "update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_MGSST35P_SetDelete(db::Connection& db) { return Run(db, kMGSST35PSetDelete.text); }
 
 static const Statement kMGSST35PWriteUpdate{
     "update GzSystem.MGSST35P  set M35Zko=:b0,M35Zzo=:b1,M35Bch=:b2,M35Dat=SYSDATE where "
@@ -61,15 +64,17 @@ int SQL_Gzs401Zls_Update(db::Connection& db, const Record& record) {
   return Run(db, kGzs401ZlsUpdate, record);
 }
 
-int SQL_SST35P_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSST35P  where M35Dat=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSST35PDelete{
+    "delete  from GZSYSTEM.MGSST35P  where M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSST35PDelete.text); }
 
 // ---- 41P ------------------------------------------------------------------------------
 
-int SQL_MGSST41P_SetDelete(db::Connection& db) {
-  return Run(db, "update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kMGSST41PSetDelete{
+    "update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_MGSST41P_SetDelete(db::Connection& db) { return Run(db, kMGSST41PSetDelete.text); }
 
 static const Statement kMGSST41PWriteUpdate{
     "update GzSystem.MGSST41P  set M41Bis=:b0,M41Dat=SYSDATE where ((((((M41Trm=:b1 and "
@@ -86,15 +91,16 @@ int SQL_MGSST41P_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kMGSST41PWriteUpdate, kMGSST41PWriteInsert, record);
 }
 
-int SQL_SST41P_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSST41P  where M41Dat=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSST41PDelete{
+    "delete  from GZSYSTEM.MGSST41P  where M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SST41P_Delete(db::Connection& db) { return Run(db, kSST41PDelete.text); }
 
 // ---- MND ------------------------------------------------------------------------------
 
-int SQL_Gzs112Gzd_SetDelete(db::Connection& db) {
-  return Run(db, "update GzSystem.Gzs112Gzd  set GZDSTA=4");
-}
+static const Statement kGzs112GzdSetDelete{"update GzSystem.Gzs112Gzd  set GZDSTA=4", {}};
+
+int SQL_Gzs112Gzd_SetDelete(db::Connection& db) { return Run(db, kGzs112GzdSetDelete.text); }
 
 static const Statement kGzs112GzdWriteUpdate{
     "update GZSYSTEM.GZS112GZD  set GZDNAM=:b0,GZDSTA= nullif (:b1,''),GZDDAT=to_date( nullif "
@@ -110,9 +116,9 @@ int SQL_Gzs112Gzd_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kGzs112GzdWriteUpdate, kGzs112GzdWriteInsert, record);
 }
 
-int SQL_Gzs112Mnd_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4");
-}
+static const Statement kGzs112MndDelete{"delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4", {}};
+
+int SQL_Gzs112Mnd_Delete(db::Connection& db) { return Run(db, kGzs112MndDelete.text); }
 
 // ---- IDN ------------------------------------------------------------------------------
 
@@ -189,9 +195,9 @@ int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record) {
 
 // ---- SLD ------------------------------------------------------------------------------
 
-int SQL_O2002Tsw_SetDelete(db::Connection& db) {
-  return Run(db, "update GZSYSTEM.O2002TSW  set TSWSTO='*DEL'");
-}
+static const Statement kO2002TswSetDelete{"update GZSYSTEM.O2002TSW  set TSWSTO='*DEL'", {}};
+
+int SQL_O2002Tsw_SetDelete(db::Connection& db) { return Run(db, kO2002TswSetDelete.text); }
 
 // Update: :b0 .. :b29 the fields after TswIdn in file order, :b30 TswIdn. Inserts: every
 // field in file order, with or without TswAmp.
@@ -248,15 +254,15 @@ int SQL_O2002Tsw_Write(db::Connection& db, const Record& record) {
   return RunWrite(db, kO2002TswInsert, record, WriteOutcome::kInserted);
 }
 
-int SQL_O2002Tsw_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.O2002TSW  where TSWSTO='*DEL'");
-}
+static const Statement kO2002TswDelete{"delete  from GZSYSTEM.O2002TSW  where TSWSTO='*DEL'", {}};
+
+int SQL_O2002Tsw_Delete(db::Connection& db) { return Run(db, kO2002TswDelete.text); }
 
 // ---- KST ------------------------------------------------------------------------------
 
-int SQL_Gzs120Kid_SetDelete(db::Connection& db) {
-  return Run(db, "update GZSYSTEM.GZS120KID  set KidSta=4");
-}
+static const Statement kGzs120KidSetDelete{"update GZSYSTEM.GZS120KID  set KidSta=4", {}};
+
+int SQL_Gzs120Kid_SetDelete(db::Connection& db) { return Run(db, kGzs120KidSetDelete.text); }
 
 // KidNum binds with its indicator (":b0:b1", ":b3:b4"), KidSta as an integer.
 static const Statement kGzs120KidUpdate{
@@ -275,15 +281,15 @@ int SQL_Gzs120Kid_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kGzs120KidUpdate, kGzs120KidInsert, record);
 }
 
-int SQL_Gzs120Kid_Adjust(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.GZS120KID  where KidSta=4");
-}
+static const Statement kGzs120KidAdjust{"delete  from GZSYSTEM.GZS120KID  where KidSta=4", {}};
+
+int SQL_Gzs120Kid_Adjust(db::Connection& db) { return Run(db, kGzs120KidAdjust.text); }
 
 // ---- BKL ------------------------------------------------------------------------------
 
-int SQL_Gzs301Awb_SetDelete(db::Connection& db) {
-  return Run(db, "update GZSYSTEM.GZS301AWB  set AWBSTA=4");
-}
+static const Statement kGzs301AwbSetDelete{"update GZSYSTEM.GZS301AWB  set AWBSTA=4", {}};
+
+int SQL_Gzs301Awb_SetDelete(db::Connection& db) { return Run(db, kGzs301AwbSetDelete.text); }
 
 static const Statement kGzs301AwbUpdate{
     "update GZSYSTEM.GZS301AWB  set AWBZUV=:b0,AWBSTA=:b1,AWBDAT=sysdate where (((AWBASW=:b2 "
@@ -299,15 +305,16 @@ int SQL_Gzs301Awb_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kGzs301AwbUpdate, kGzs301AwbInsert, record);
 }
 
-int SQL_Gzs301Awb_Adjust(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.GZS301AWB  where AWBSTA=4");
-}
+static const Statement kGzs301AwbAdjust{"delete  from GZSYSTEM.GZS301AWB  where AWBSTA=4", {}};
+
+int SQL_Gzs301Awb_Adjust(db::Connection& db) { return Run(db, kGzs301AwbAdjust.text); }
 
 // ---- FTG ------------------------------------------------------------------------------
 
-int SQL_SSTFtg_SetDelete(db::Connection& db) {
-  return Run(db, "update GzSystem.MGSSTFTG  set FTGDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTFtgSetDelete{
+    "update GzSystem.MGSSTFTG  set FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFtg_SetDelete(db::Connection& db) { return Run(db, kSSTFtgSetDelete.text); }
 
 static const Statement kMGSSTFTGUpdate{
     "update GZSYSTEM.MGSSTFTG  set FTGJHR=:b0,FTGTXT=:b1,FTGKRT=:b2,FTGDAT=SYSDATE where "
@@ -323,15 +330,17 @@ int SQL_SSTFtg_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kMGSSTFTGUpdate, kMGSSTFTGInsert, record);
 }
 
-int SQL_SSTFtg_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSSTFTG  where FTGDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTFtgDelete{
+    "delete  from GZSYSTEM.MGSSTFTG  where FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFtg_Delete(db::Connection& db) { return Run(db, kSSTFtgDelete.text); }
 
 // ---- MST ------------------------------------------------------------------------------
 
-int SQL_SSTMst_SetDelete(db::Connection& db) {
-  return Run(db, "update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTMstSetDelete{
+    "update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMst_SetDelete(db::Connection& db) { return Run(db, kSSTMstSetDelete.text); }
 
 static const Statement kMGSSTMSTUpdate{
     "update GZSYSTEM.MGSSTMST  set MSTAbe=:b0,MSTSbe=:b1,MSTKrt=:b2,MSTVon=:b3,MSTAbt=:b4,"
@@ -351,15 +360,17 @@ int SQL_SSTMst_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kMGSSTMSTUpdate, kMGSSTMSTInsert, record);
 }
 
-int SQL_SSTMst_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSSTMST  where MSTDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTMstDelete{
+    "delete  from GZSYSTEM.MGSSTMST  where MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMst_Delete(db::Connection& db) { return Run(db, kSSTMstDelete.text); }
 
 // ---- MDT ------------------------------------------------------------------------------
 
-int SQL_SSTMdt_SetDelete(db::Connection& db) {
-  return Run(db, "update GZSYSTEM.MGSSTMDT  set MDTDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTMdtSetDelete{
+    "update GZSYSTEM.MGSSTMDT  set MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMdt_SetDelete(db::Connection& db) { return Run(db, kSSTMdtSetDelete.text); }
 
 static const Statement kMGSSTMDTUpdate{
     "update GZSYSTEM.MGSSTMDT  set MDTAbe=:b0,MDTSbe=:b1,MDTKrt=:b2,MDTFCD=:b3,MDTDat=SYSDATE "
@@ -375,15 +386,17 @@ int SQL_SSTMdt_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kMGSSTMDTUpdate, kMGSSTMDTInsert, record);
 }
 
-int SQL_SSTMdt_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSSTMDT  where MDTDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTMdtDelete{
+    "delete  from GZSYSTEM.MGSSTMDT  where MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMdt_Delete(db::Connection& db) { return Run(db, kSSTMdtDelete.text); }
 
 // ---- FCD ------------------------------------------------------------------------------
 
-int SQL_SSTFcd_SetDelete(db::Connection& db) {
-  return Run(db, "update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')");
-}
+static const Statement kSSTFcdSetDelete{
+    "update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFcd_SetDelete(db::Connection& db) { return Run(db, kSSTFcdSetDelete.text); }
 
 static const Statement kMGSSTFCDUpdate{
     "update GZSYSTEM.MGSSTFCD  set FCDKrt=:b0,FCDTxt=:b1,FCDTyp=:b2,FCDFcd=:b3,FCDDat=SYSDATE "
@@ -399,43 +412,74 @@ int SQL_SSTFcd_Write(db::Connection& db, const Record& record) {
   return UpdateThenInsert(db, kMGSSTFCDUpdate, kMGSSTFCDInsert, record);
 }
 
-int SQL_SSTFcd_Delete(db::Connection& db) {
-  return Run(db, "delete  from GZSYSTEM.MGSSTFCD  where FCDDAT=TO_DATE('19000101','yyyymmdd')");
+static const Statement kSSTFcdDelete{
+    "delete  from GZSYSTEM.MGSSTFCD  where FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFcd_Delete(db::Connection& db) { return Run(db, kSSTFcdDelete.text); }
+
+const std::vector<NamedStatement>& SystemStatements() {
+  static const std::vector<NamedStatement> statements = {
+      {"20P", "SQL_MGSST20P_SetDelete", "mark", &kMGSST20PSetDelete},
+      {"20P", "SQL_MGSST20P_Write", "update", &kMGSST20PWriteUpdate},
+      {"20P", "SQL_MGSST20P_Write", "insert", &kMGSST20PWriteInsert},
+      {"20P", "SQL_SST20P_Delete", "sweep", &kSST20PDelete},
+      {"35P", "SQL_MGSST35P_SetDelete", "mark", &kMGSST35PSetDelete},
+      {"35P", "SQL_MGSST35P_Write", "update", &kMGSST35PWriteUpdate},
+      {"35P", "SQL_MGSST35P_Write", "insert", &kMGSST35PWriteInsert},
+      {"35P", "SQL_Gzs401Zls_Update", "update", &kGzs401ZlsUpdate},
+      {"35P", "SQL_SST35P_Delete", "sweep", &kSST35PDelete},
+      {"41P", "SQL_MGSST41P_SetDelete", "mark", &kMGSST41PSetDelete},
+      {"41P", "SQL_MGSST41P_Write", "update", &kMGSST41PWriteUpdate},
+      {"41P", "SQL_MGSST41P_Write", "insert", &kMGSST41PWriteInsert},
+      {"41P", "SQL_SST41P_Delete", "sweep", &kSST41PDelete},
+      {"MND", "SQL_Gzs112Gzd_SetDelete", "mark", &kGzs112GzdSetDelete},
+      {"MND", "SQL_Gzs112Gzd_Write", "update", &kGzs112GzdWriteUpdate},
+      {"MND", "SQL_Gzs112Gzd_Write", "insert", &kGzs112GzdWriteInsert},
+      {"MND", "SQL_Gzs112Mnd_Delete", "sweep", &kGzs112MndDelete},
+      {"IDN", "SQL_Gzs301Asw_Write", "GZS113STO insert", &kGzs113StoInsert},
+      {"IDN", "SQL_Gzs301Asw_Write", "GZS113AWV insert", &kGzs113AwvInsert},
+      {"IDN", "SQL_Gzs301Asw_Write", "update extended", &kGzs301AswUpdateExtended},
+      {"IDN", "SQL_Gzs301Asw_Write", "update basic", &kGzs301AswUpdateBasic},
+      {"IDN", "SQL_Gzs301Asw_Write", "insert extended", &kGzs301AswInsertExtended},
+      {"IDN", "SQL_Gzs301Asw_Write", "insert basic", &kGzs301AswInsertBasic},
+      {"SLD", "SQL_O2002Tsw_SetDelete", "mark", &kO2002TswSetDelete},
+      {"SLD", "SQL_O2002Tsw_Write", "update", &kO2002TswUpdate},
+      {"SLD", "SQL_O2002Tsw_Write", "insert with TswAmp", &kO2002TswInsertWithAmp},
+      {"SLD", "SQL_O2002Tsw_Write", "insert", &kO2002TswInsert},
+      {"SLD", "SQL_O2002Tsw_Delete", "sweep", &kO2002TswDelete},
+      {"KST", "SQL_Gzs120Kid_SetDelete", "mark", &kGzs120KidSetDelete},
+      {"KST", "SQL_Gzs120Kid_Write", "update", &kGzs120KidUpdate},
+      {"KST", "SQL_Gzs120Kid_Write", "insert", &kGzs120KidInsert},
+      {"KST", "SQL_Gzs120Kid_Adjust", "sweep", &kGzs120KidAdjust},
+      {"BKL", "SQL_Gzs301Awb_SetDelete", "mark", &kGzs301AwbSetDelete},
+      {"BKL", "SQL_Gzs301Awb_Write", "update", &kGzs301AwbUpdate},
+      {"BKL", "SQL_Gzs301Awb_Write", "insert", &kGzs301AwbInsert},
+      {"BKL", "SQL_Gzs301Awb_Adjust", "sweep", &kGzs301AwbAdjust},
+      {"FTG", "SQL_SSTFtg_SetDelete", "mark", &kSSTFtgSetDelete},
+      {"FTG", "SQL_SSTFtg_Write", "update", &kMGSSTFTGUpdate},
+      {"FTG", "SQL_SSTFtg_Write", "insert", &kMGSSTFTGInsert},
+      {"FTG", "SQL_SSTFtg_Delete", "sweep", &kSSTFtgDelete},
+      {"MST", "SQL_SSTMst_SetDelete", "mark", &kSSTMstSetDelete},
+      {"MST", "SQL_SSTMst_Write", "update", &kMGSSTMSTUpdate},
+      {"MST", "SQL_SSTMst_Write", "insert", &kMGSSTMSTInsert},
+      {"MST", "SQL_SSTMst_Delete", "sweep", &kSSTMstDelete},
+      {"MDT", "SQL_SSTMdt_SetDelete", "mark", &kSSTMdtSetDelete},
+      {"MDT", "SQL_SSTMdt_Write", "update", &kMGSSTMDTUpdate},
+      {"MDT", "SQL_SSTMdt_Write", "insert", &kMGSSTMDTInsert},
+      {"MDT", "SQL_SSTMdt_Delete", "sweep", &kSSTMdtDelete},
+      {"FCD", "SQL_SSTFcd_SetDelete", "mark", &kSSTFcdSetDelete},
+      {"FCD", "SQL_SSTFcd_Write", "update", &kMGSSTFCDUpdate},
+      {"FCD", "SQL_SSTFcd_Write", "insert", &kMGSSTFCDInsert},
+      {"FCD", "SQL_SSTFcd_Delete", "sweep", &kSSTFcdDelete},
+  };
+  return statements;
 }
 
-std::vector<NamedStatement> StatementsWithBinds() {
-  return {
-      {"20P", "SQL_MGSST20P_Write", &kMGSST20PWriteUpdate},
-      {"20P", "SQL_MGSST20P_Write", &kMGSST20PWriteInsert},
-      {"35P", "SQL_MGSST35P_Write", &kMGSST35PWriteUpdate},
-      {"35P", "SQL_MGSST35P_Write", &kMGSST35PWriteInsert},
-      {"35P", "SQL_Gzs401Zls_Update", &kGzs401ZlsUpdate},
-      {"41P", "SQL_MGSST41P_Write", &kMGSST41PWriteUpdate},
-      {"41P", "SQL_MGSST41P_Write", &kMGSST41PWriteInsert},
-      {"MND", "SQL_Gzs112Gzd_Write", &kGzs112GzdWriteUpdate},
-      {"MND", "SQL_Gzs112Gzd_Write", &kGzs112GzdWriteInsert},
-      {"IDN", "SQL_Gzs301Asw_Write", &kGzs113StoInsert},
-      {"IDN", "SQL_Gzs301Asw_Write", &kGzs113AwvInsert},
-      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswUpdateExtended},
-      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswUpdateBasic},
-      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswInsertExtended},
-      {"IDN", "SQL_Gzs301Asw_Write", &kGzs301AswInsertBasic},
-      {"SLD", "SQL_O2002Tsw_Write", &kO2002TswUpdate},
-      {"SLD", "SQL_O2002Tsw_Write", &kO2002TswInsertWithAmp},
-      {"SLD", "SQL_O2002Tsw_Write", &kO2002TswInsert},
-      {"KST", "SQL_Gzs120Kid_Write", &kGzs120KidUpdate},
-      {"KST", "SQL_Gzs120Kid_Write", &kGzs120KidInsert},
-      {"BKL", "SQL_Gzs301Awb_Write", &kGzs301AwbUpdate},
-      {"BKL", "SQL_Gzs301Awb_Write", &kGzs301AwbInsert},
-      {"FTG", "SQL_SSTFtg_Write", &kMGSSTFTGUpdate},
-      {"FTG", "SQL_SSTFtg_Write", &kMGSSTFTGInsert},
-      {"MST", "SQL_SSTMst_Write", &kMGSSTMSTUpdate},
-      {"MST", "SQL_SSTMst_Write", &kMGSSTMSTInsert},
-      {"MDT", "SQL_SSTMdt_Write", &kMGSSTMDTUpdate},
-      {"MDT", "SQL_SSTMdt_Write", &kMGSSTMDTInsert},
-      {"FCD", "SQL_SSTFcd_Write", &kMGSSTFCDUpdate},
-      {"FCD", "SQL_SSTFcd_Write", &kMGSSTFCDInsert},
-  };
+const Statement* FindStatement(std::string_view operation, std::string_view role) {
+  for (const NamedStatement& named : SystemStatements()) {
+    if (named.operation == operation && named.role == role) return named.statement;
+  }
+  return nullptr;
 }
 
 }  // namespace import

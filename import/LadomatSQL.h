@@ -190,13 +190,19 @@ int SQL_SSTFcd_SetDelete(db::Connection& db);
 int SQL_SSTFcd_Write(db::Connection& db, const Record& record);
 int SQL_SSTFcd_Delete(db::Connection& db);
 
-// Every statement with binds, named by the operation that runs it (for the checks of the
-// bind lists against the layouts).
+// Every statement of the file types, named by the operation that runs it and its role there:
+// "mark", "sweep", "update", "insert", or what tells apart the statements of one operation
+// ("update extended", "GZS113STO insert"). The checks of the layouts bind them by name, and
+// the tests of the backends run them as the system does.
 struct NamedStatement {
-  std::string_view fileType;
-  std::string_view operation;
+  std::string_view fileType;   // "20P"
+  std::string_view operation;  // as the failure message names it: "SQL_MGSST20P_Write"
+  std::string_view role;
   const Statement* statement;
 };
-std::vector<NamedStatement> StatementsWithBinds();
+const std::vector<NamedStatement>& SystemStatements();
+
+// The statement of operation with role, or nullptr.
+const Statement* FindStatement(std::string_view operation, std::string_view role);
 
 }  // namespace import
