@@ -15,8 +15,6 @@ constexpr int kReconnectAttempts = 5;
 constexpr int kReconnectWaitSeconds = 60;
 constexpr std::size_t kSysdateBufferSize = 20;
 
-const char kSysdateQuery[] = "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ";
-
 // A value decrypted under a key that does not fit is a run of arbitrary bytes; the connect
 // then fails without saying why. Such a value is reported by its key, never shown.
 void ReportUnreadable(const char* key, const std::string& value) {
@@ -167,7 +165,7 @@ int Session::dbConnect(const std::string& login, const std::string& password,
   if (code != 0) return Failed(code, backend_->LastDiagnostic());
   // A connect replaces the connection held so far; its open transaction is lost with it.
   connection_ = std::move(connection);
-  std::string schemaStatement = "ALTER SESSION SET CURRENT_SCHEMA=";
+  std::string schemaStatement(kSchemaSwitch);
   schemaStatement += schema;
   code = connection_->ExecuteImmediate(schemaStatement);
   return code != 0 ? Failed(code, connection_->LastDiagnostic()) : 0;

@@ -37,6 +37,11 @@ class SessionApi {
 };
 
 inline constexpr std::string_view kSchema = "GZSYSTEM";
+// The session's own statements: the switch to the schema (its name follows), and the query
+// of the server's date.
+inline constexpr std::string_view kSchemaSwitch = "ALTER SESSION SET CURRENT_SCHEMA=";
+inline constexpr char kSysdateQuery[] =
+    "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ";
 
 // After each failure message the system logs what the driver or the database said of it, on
 // one line of its own that starts with this prefix.

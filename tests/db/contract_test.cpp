@@ -12,6 +12,8 @@
 
 #include "db/Client.h"
 #include "db/Odbc.h"
+#include "db/SQLHlp.h"
+#include "import/LadomatSQL.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/Testing.h"
 #include "tests/common/WorkTree.h"
@@ -77,52 +79,36 @@ const BackendKind kBackends[] = {
 
 // ---- The statements of the system ------------------------------------------------------
 
-constexpr const char* kSchemaSwitch = "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM";
-constexpr const char* kDateQuery =
-    "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ";
+const std::string kSchemaSwitch = std::string(db::kSchemaSwitch) + std::string(db::kSchema);
+constexpr const char* kDateQuery = db::kSysdateQuery;
 
-constexpr const char* kMark20P =
-    "update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')";
-constexpr const char* kUpdate20P =
-    "update GzSystem.MGSST20P  set M20Ofb=:b0,M20Dat=SYSDATE where ((((M20Trm=:b1 and M20Sch=:b2) "
-    "and M20Tg1=:b3) and M20Zz2=:b4) and M20Ofv=:b5)";
-constexpr const char* kInsert20P =
-    "insert into GZSYSTEM.MGSST20P (M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat) values "
-    "(:b0,:b1,:b2,:b3,:b4,:b5,SYSDATE)";
-constexpr const char* kSweep20P =
-    "delete  from GZSYSTEM.MGSST20P  where M20Dat=TO_DATE('19000101','yyyymmdd')";
+// A statement of the file types, taken from the system's own set when a case is built.
+struct SystemStatement {
+  std::string_view operation;
+  std::string_view role;
 
-constexpr const char* kUpdateMnd =
-    "update GZSYSTEM.GZS112GZD  set GZDNAM=:b0,GZDSTA= nullif (:b1,''),GZDDAT=to_date( nullif "
-    "(:b2,''),'YYYYMMDDHH24MISS'),GZDERF=:b3 where (GZDLIZ=:b4 and GZDNUM=:b5)";
-constexpr const char* kInsertMnd =
-    "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdNam,GzdSta,GzdDat,GzdErf) values "
-    "(:b0,:b1,:b2,:b3,to_date( nullif (:b4,''),'YYYYMMDDHH24MISS'),:b5)";
-constexpr const char* kSweepMnd = "delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4";
+  operator const char*() const {  // NOLINT: converts where a case names it
+    const import::Statement* statement = import::FindStatement(operation, role);
+    if (statement == nullptr) {
+      ADD_FAILURE() << "no statement " << role << " of " << operation;
+      return "";
+    }
+    return statement->text.data();  // a literal, NUL-terminated
+  }
+};
 
-constexpr const char* kUpdateKst =
-    "update GZSYSTEM.GZS120KID  set KidNum=:b0:b1,KidSys=:b2,KidTxt=:b3,KidSta=:b4,KidErf=:b5 "
-    "where ((KidKst=:b6 and KidMnd=:b7) and KidLiz=:b8)";
-constexpr const char* kInsertKst =
-    "insert into GZSYSTEM.GZS120KID (KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf) "
-    "values (:b0,:b1,:b2,:b3:b4,:b5,:b6,:b7,:b8)";
-
-constexpr const char* kInsertSto =
-    "insert into GZSYSTEM.GZS113STO (StoNum,StoSta,StoErf) values (:b0,'1','GzImport')";
-
-constexpr const char* kUpdateIdn =
-    "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
-    "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
-    "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
-    "AswMta=:b15,AswSal=:b16,AswBk2=:b17,AswSta=:b18,AswDat=to_date( nullif "
-    "(:b19,''),'yyyymmddhh24miss'),AswErf=:b20,AswMap=:b21 where ((AswNum=:b0 and "
-    "AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)";
-constexpr const char* kInsertIdn =
-    "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
-    "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
-    "AswMap) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif (:b3,''),'yyyymmdd'),:b4,"
-    ":b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,to_date( nullif "
-    "(:b19,''),'yyyymmddhh24miss'),:b20,:b21)";
+const SystemStatement kMark20P{"SQL_MGSST20P_SetDelete", "mark"};
+const SystemStatement kUpdate20P{"SQL_MGSST20P_Write", "update"};
+const SystemStatement kInsert20P{"SQL_MGSST20P_Write", "insert"};
+const SystemStatement kSweep20P{"SQL_SST20P_Delete", "sweep"};
+const SystemStatement kUpdateMnd{"SQL_Gzs112Gzd_Write", "update"};
+const SystemStatement kInsertMnd{"SQL_Gzs112Gzd_Write", "insert"};
+const SystemStatement kSweepMnd{"SQL_Gzs112Mnd_Delete", "sweep"};
+const SystemStatement kUpdateKst{"SQL_Gzs120Kid_Write", "update"};
+const SystemStatement kInsertKst{"SQL_Gzs120Kid_Write", "insert"};
+const SystemStatement kInsertSto{"SQL_Gzs301Asw_Write", "GZS113STO insert"};
+const SystemStatement kUpdateIdn{"SQL_Gzs301Asw_Write", "update basic"};
+const SystemStatement kInsertIdn{"SQL_Gzs301Asw_Write", "insert basic"};
 
 // The hosts of those statements, each text with the buffer size of its record field.
 HostVar T(const char* text, std::size_t bufferSize) { return HostVar::Text(text, bufferSize); }
@@ -279,7 +265,7 @@ const std::vector<ContractCase>& Cases() {
         Reconnect(), Count("GZS113STO", "", "1"), Exec(kInsertSto, {T("3", 9)}, 0), Reconnect(),
         Count("GZS113STO", "StoNum='1'", "1"), Count("GZS113STO", "", "1")}},
       {"SchemaSwitch",
-       {Immediate(kSchemaSwitch, 0),
+       {Immediate(kSchemaSwitch.c_str(), 0),
         Immediate("ALTER SESSION SET CURRENT_SCHEMA=NOSUCHSCHEMA", -1435),
         Exec(kMark20P, {}, 1403)}},
   };

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "db/Client.h"
+#include "db/SQLHlp.h"
+#include "import/LadomatSQL.h"
 #include "tests/common/MariaDbServer.h"
 
 namespace {
@@ -18,11 +20,16 @@ namespace {
 using ::testing::AnyOf;
 using ::testing::Eq;
 
-constexpr const char* kSchemaSwitch = "ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM";
-constexpr const char* kDateQuery =
-    "select TO_CHAR(SYSDATE,'dd.mm.yyyy hh24:mi:ss') into :b0  from dual ";
-constexpr const char* kMark20P =
-    "update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')";
+const std::string kSchemaSwitch = std::string(db::kSchemaSwitch) + std::string(db::kSchema);
+constexpr const char* kDateQuery = db::kSysdateQuery;
+
+// A statement of the file types as the system runs it.
+std::string_view SystemText(std::string_view operation, std::string_view role) {
+  const import::Statement* statement = import::FindStatement(operation, role);
+  EXPECT_NE(statement, nullptr) << role << " of " << operation;
+  return statement != nullptr ? statement->text : std::string_view();
+}
+std::string_view Mark20P() { return SystemText("SQL_MGSST20P_SetDelete", "mark"); }
 
 class OdbcTest : public ::testing::Test {
  protected:
@@ -106,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(Logins, OdbcLoginTest, ::testing::ValuesIn(kLogins),
 TEST_F(OdbcTest, KilledConnectionGivesConnectionLostAndANewConnectWorks) {
   std::unique_ptr<db::Connection> connection = Open();
   ASSERT_NE(connection, nullptr);
-  ASSERT_EQ(connection->Execute(kMark20P, {}), 1403);  // a statement prepared before the loss
+  ASSERT_EQ(connection->Execute(Mark20P(), {}), 1403);  // a statement prepared before the loss
   std::string id;
   ASSERT_EQ(connection->SelectInto("select CONNECTION_ID() into :b0 from dual", {}, id, 21), 0);
   ASSERT_TRUE(server().KillConnection(id));
 
-  EXPECT_THAT(connection->Execute(kMark20P, {}), AnyOf(Eq(-3113), Eq(-3114)));
+  EXPECT_THAT(connection->Execute(Mark20P(), {}), AnyOf(Eq(-3113), Eq(-3114)));
   std::string date;
   EXPECT_THAT(connection->SelectInto(kDateQuery, {}, date, 20), AnyOf(Eq(-3113), Eq(-3114)));
   EXPECT_EQ(date, "");
@@ -123,16 +130,14 @@ TEST_F(OdbcTest, KilledConnectionGivesConnectionLostAndANewConnectWorks) {
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->SelectInto(kDateQuery, {}, date, 20), 0);
   EXPECT_EQ(date.size(), 19u);
-  EXPECT_EQ(again->Execute(kMark20P, {}), 1403);
+  EXPECT_EQ(again->Execute(Mark20P(), {}), 1403);
 }
 
 TEST_F(OdbcTest, EachStatementIsPreparedOncePerConnection) {
   std::unique_ptr<db::Connection> connection = Open();
   ASSERT_NE(connection, nullptr);
   const std::string before = SessionStatus(*connection, "COM_STMT_PREPARE");
-  const char* update =
-      "update GzSystem.MGSST20P  set M20Ofb=:b0,M20Dat=SYSDATE where ((((M20Trm=:b1 and "
-      "M20Sch=:b2) and M20Tg1=:b3) and M20Zz2=:b4) and M20Ofv=:b5)";
+  const std::string_view update = SystemText("SQL_MGSST20P_Write", "update");
   const db::HostVars hosts = {db::HostVar::Text("0800", 5),  db::HostVar::Text("Term1", 256),
                               db::HostVar::Text("01", 3),    db::HostVar::Text("1", 2),
                               db::HostVar::Text("12345", 6), db::HostVar::Text("0700", 5)};
