@@ -26,6 +26,9 @@ namespace db {
 
 inline constexpr int kSqlOk = 0;
 inline constexpr int kSqlNotFound = 1403;
+// ORA-03114 "not connected": no connection to run a call on, or a driver that failed without
+// saying anything (it has lost its connection or never had one).
+inline constexpr int kSqlNotConnected = -3114;
 // ORA-01405 "fetched column value is NULL": a select into a host without indicator.
 inline constexpr int kSqlNullFetched = -1405;
 // ORA-01008 "not all variables bound": a placeholder names a host that was not passed.

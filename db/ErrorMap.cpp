@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "db/Client.h"
+
 namespace db {
 namespace {
 
@@ -70,11 +72,11 @@ struct StateRow {
 };
 
 constexpr StateRow kStateRows[] = {
-    {"28000", -1017},   // invalid authorization
-    {"IM002", -12154},  // data source not found
-    {"08S01", -3113},   // communication link failure
-    {"08003", -3114},   // connection not open
-    {"08001", -12541},  // unable to connect
+    {"28000", -1017},             // invalid authorization
+    {"IM002", -12154},            // data source not found
+    {"08S01", -3113},             // communication link failure
+    {"08003", kSqlNotConnected},  // connection not open
+    {"08001", -12541},            // unable to connect
 };
 
 int OtherEngineCode(Engine engine, long native) {

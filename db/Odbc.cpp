@@ -26,10 +26,6 @@
 namespace db {
 namespace {
 
-// An ODBC code that a failed call without any diagnostic record yields: ORA-03114, "not
-// connected"; a driver that reports nothing has lost its connection or never had one.
-constexpr int kNoDiagnostics = -3114;
-
 // One ODBC handle of type kType, freed when its owner goes.
 template <SQLSMALLINT kType>
 class Handle {
@@ -91,9 +87,10 @@ Engine EngineFromPrefixes(std::string_view message) {
 
 // The one way into ODBC's results: every call's return passes here. Success, with or
 // without information, gives 0; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
-// deleted); a failure gives the Oracle number of the first diagnostic record of the handle.
-// Before the connection has told its DBMS name, the driver's message prefix decides which
-// engine reported the failure.
+// deleted); a failure gives the Oracle number of the first diagnostic record of the handle,
+// or ORA-03114 where there is none: a driver that reports nothing has lost its connection or
+// never had one. Before the connection has told its DBMS name, the driver's message prefix
+// decides which engine reported the failure.
 struct Checker {
   SQLSMALLINT handleType;
   SQLHANDLE handle;
@@ -112,7 +109,7 @@ struct Checker {
         !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
                                      static_cast<SQLSMALLINT>(sizeof message), &length))) {
       *diagnostic = Diagnostic{};
-      return kNoDiagnostics;
+      return kSqlNotConnected;
     }
     std::string_view full(reinterpret_cast<const char*>(message));
     *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
@@ -121,7 +118,7 @@ struct Checker {
                       std::string_view(reinterpret_cast<const char*>(state)),
                       StripVendorPrefixes(full)};
     int code = OracleCode(error);
-    return code < 0 ? code : kNoDiagnostics;
+    return code < 0 ? code : kSqlNotConnected;
   }
 };
 
@@ -274,7 +271,7 @@ class OdbcConnection : public Connection {
 
   int ExecuteImmediate(std::string_view statement) override {
     ForgetLastCall();
-    if (!connected_) return kNoDiagnostics;
+    if (!connected_) return kSqlNotConnected;
     StmtHandle stmt;
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
     if (rc != kSqlOk) return rc;
@@ -315,7 +312,7 @@ class OdbcConnection : public Connection {
                          nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
     support::SecureWipe(text);
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
-    if (rc == kSqlNotFound) rc = kNoDiagnostics;  // SQL_NO_DATA: a dialog cancelled
+    if (rc == kSqlNotFound) rc = kSqlNotConnected;  // SQL_NO_DATA: a dialog cancelled
     if (rc == kSqlOk) connected_ = true;
     return rc;
   }
@@ -363,14 +360,14 @@ class OdbcConnection : public Connection {
 
   int EndTransaction(SQLSMALLINT completion) {
     ForgetLastCall();
-    if (!connected_) return kNoDiagnostics;
+    if (!connected_) return kSqlNotConnected;
     return Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion));
   }
 
   // The prepared form of statement, made on first use; a text that fails to prepare is
   // not kept, so that it is prepared anew next time.
   int Prepare(std::string_view statement, Prepared*& prepared) {
-    if (!connected_) return kNoDiagnostics;
+    if (!connected_) return kSqlNotConnected;
     if (std::unique_ptr<Prepared>* found = statements_.Find(statement)) {
       prepared = found->get();
       return kSqlOk;

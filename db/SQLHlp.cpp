@@ -199,8 +199,8 @@ int Session::dbDisconnect() { return 0; }
 
 int Session::SQL_GetSysdate(std::string& text) {
   std::string out;
-  int code =
-      connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize) : -3114;
+  int code = connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize)
+                         : kSqlNotConnected;
   text = out;  // empty when the query failed
   if (code != 0) {
     diagnostic_ = connection_ ? connection_->LastDiagnostic() : Diagnostic{};
