@@ -8,7 +8,6 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -142,16 +141,6 @@ void AppendConnectValue(std::string& text, std::string_view value) {
 
 // The most characters that AppendConnectValue appends for value.
 std::size_t ConnectValueRoom(std::string_view value) { return 2 * value.size() + 2; }
-
-// Whether a statement reports the rows it processed (UPDATE, DELETE, INSERT).
-bool CountsRows(std::string_view statement) {
-  std::size_t i = 0;
-  while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i]))) ++i;
-  std::size_t j = i;
-  while (j < statement.size() && std::isalpha(static_cast<unsigned char>(statement[j]))) ++j;
-  std::string word = Upper(statement.substr(i, j - i));
-  return word == "UPDATE" || word == "DELETE" || word == "INSERT";
-}
 
 // One bound "?" of a prepared statement. A text is bound where the caller holds it; as the
 // system runs its statements with the same record from line to line, the text stays where

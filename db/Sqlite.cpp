@@ -186,12 +186,6 @@ int Code(sqlite3* db, int rc, Diagnostic& diagnostic) {
   return OracleCode(EngineError{Engine::kSqlite, extended, {}, message});
 }
 
-// Statements that report the rows they processed; none processed is 1403.
-bool CountsRows(std::string_view statement) {
-  return StartsWithNoCase(statement, 0, "update") || StartsWithNoCase(statement, 0, "delete") ||
-         StartsWithNoCase(statement, 0, "insert");
-}
-
 class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {}

@@ -107,6 +107,15 @@ Dialect DialectFromDbmsName(std::string_view dbmsName) {
   return Dialect::kOracle;
 }
 
+bool CountsRows(std::string_view statement) {
+  std::size_t i = 0;
+  while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i]))) ++i;
+  std::size_t j = i;
+  while (j < statement.size() && IsWordChar(statement[j])) ++j;
+  const std::string_view word = statement.substr(i, j - i);
+  return EqualNoCase(word, "UPDATE") || EqualNoCase(word, "DELETE") || EqualNoCase(word, "INSERT");
+}
+
 Translated Translate(std::string_view statement, Dialect dialect) {
   const std::string text = ApplyStatementRewrites(statement, dialect);
   Translated out;

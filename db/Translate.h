@@ -35,4 +35,9 @@ struct Translated {
 // Translates one statement text (static statements and run-time texts alike).
 Translated Translate(std::string_view statement, Dialect dialect);
 
+// Whether a statement reports the rows it processed: its first word, after any leading
+// whitespace, is UPDATE, DELETE or INSERT (letter case ignored). Every backend counts by this,
+// and none processed is 1403.
+bool CountsRows(std::string_view statement);
+
 }  // namespace db

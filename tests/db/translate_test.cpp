@@ -94,6 +94,26 @@ TEST(TranslateTest, DialectFromTheDbmsName) {
   EXPECT_EQ(db::DialectFromDbmsName("Something else"), Dialect::kOracle);
 }
 
+// Every backend counts the rows of a statement whose first word is UPDATE, DELETE or INSERT;
+// none counted is 1403.
+TEST(TranslateTest, CountsRowsGoesByTheFirstWord) {
+  struct CountCase {
+    const char* statement;
+    bool counts;
+  };
+  const CountCase cases[] = {
+      {"update GZSYSTEM.T set A=:b0", true},
+      {" \t\r\nDELETE from T", true},
+      {"Insert into T (A) values (:b0)", true},
+      {"select A into :b0 from T", false},
+      {"updated_x = 1", false},
+      {"update_x", false},
+      {"ALTER SESSION SET CURRENT_SCHEMA=GZSYSTEM", false},
+      {"", false},
+  };
+  for (const CountCase& c : cases) EXPECT_EQ(db::CountsRows(c.statement), c.counts) << c.statement;
+}
+
 TEST(ErrorMapTest, EngineErrorsBecomeOracleNumbers) {
   using db::Engine;
   struct MapCase {
