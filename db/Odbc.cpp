@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "db/Engine.h"
 #include "db/ErrorMap.h"
 #include "db/FoundRows.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
-#include "support/Text.h"
 
 namespace db {
 namespace {
@@ -53,11 +53,6 @@ using EnvHandle = Handle<SQL_HANDLE_ENV>;
 using DbcHandle = Handle<SQL_HANDLE_DBC>;
 using StmtHandle = Handle<SQL_HANDLE_STMT>;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  return support::StrUpper(out);
-}
-
 // Drivers and the driver manager put their names in brackets before the engine's message
 // ("[unixODBC][ma-3.1.15]Access denied ...", "[Oracle][ODBC][Ora]ORA-01017: ...").
 std::string_view StripVendorPrefixes(std::string_view message) {
@@ -69,31 +64,16 @@ std::string_view StripVendorPrefixes(std::string_view message) {
   return message;
 }
 
-// The engine behind a failure that came before the connection could tell its DBMS name
-// (a failed connect), judged by the driver's name in the message prefixes.
-Engine EngineFromPrefixes(std::string_view message) {
-  std::string prefixes =
-      Upper(message.substr(0, message.size() - StripVendorPrefixes(message).size()));
-  if (prefixes.find("[MA-") != std::string::npos || prefixes.find("MARIADB") != std::string::npos ||
-      prefixes.find("MYSQL") != std::string::npos) {
-    return Engine::kMariaDb;
-  }
-  if (prefixes.find("ORACLE") != std::string::npos || prefixes.find("[ORA]") != std::string::npos) {
-    return Engine::kOracle;
-  }
-  return Engine::kOtherOdbc;
-}
-
 // The one way into ODBC's results: every call's return passes here. Success, with or
 // without information, gives 0; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
 // deleted); a failure gives the Oracle number of the first diagnostic record of the handle,
 // or ORA-03114 where there is none: a driver that reports nothing has lost its connection or
-// never had one. Before the connection has told its DBMS name, the driver's message prefix
-// decides which engine reported the failure.
+// never had one. Before the connection has told its DBMS name, the driver's message prefixes
+// decide which engine reported the failure.
 struct Checker {
   SQLSMALLINT handleType;
   SQLHANDLE handle;
-  Engine engine;
+  EngineDescription engine;
   bool engineKnown;
   Diagnostic* diagnostic;  // receives what the driver said of a failure
 
@@ -113,9 +93,11 @@ struct Checker {
     std::string_view full(reinterpret_cast<const char*>(message));
     *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
                              static_cast<long>(native), std::string(full)};
-    EngineError error{engineKnown ? engine : EngineFromPrefixes(full), static_cast<long>(native),
-                      std::string_view(reinterpret_cast<const char*>(state)),
-                      StripVendorPrefixes(full)};
+    const std::string_view text = StripVendorPrefixes(full);
+    const EngineDescription reporter =
+        engineKnown ? engine : EngineFromPrefixes(full.substr(0, full.size() - text.size()));
+    EngineError error{reporter.errors, static_cast<long>(native),
+                      std::string_view(reinterpret_cast<const char*>(state)), text};
     int code = OracleCode(error);
     return code < 0 ? code : kSqlNotConnected;
   }
@@ -191,19 +173,9 @@ class OdbcConnection : public Connection {
     rc = Check(SQL_HANDLE_DBC, dbc_.get())(SQLGetInfo(
         dbc_.get(), SQL_DBMS_NAME, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength));
     if (rc != kSqlOk) return rc;
-    std::string_view dbmsName(reinterpret_cast<const char*>(name));
-    dialect_ = DialectFromDbmsName(dbmsName);
-    std::string upper = Upper(dbmsName);
-    if (upper.find("ORACLE") != std::string::npos) {
-      engine_ = Engine::kOracle;
-    } else if (upper.find("MARIADB") != std::string::npos ||
-               upper.find("MYSQL") != std::string::npos) {
-      engine_ = Engine::kMariaDb;
-    } else {
-      engine_ = Engine::kOtherOdbc;
-    }
+    engine_ = EngineFromDbmsName(reinterpret_cast<const char*>(name));
     engineKnown_ = true;
-    if (engine_ == Engine::kMariaDb) {
+    if (engine_.engine == Engine::kMariaDb) {
       rc = EnsureFoundRows(login);
       if (rc != kSqlOk) return rc;
     }
@@ -264,7 +236,7 @@ class OdbcConnection : public Connection {
     StmtHandle stmt;
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
     if (rc != kSqlOk) return rc;
-    Translated translated = Translate(statement, dialect_);
+    Translated translated = Translate(statement, engine_.engine);
     if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
     return Check(SQL_HANDLE_STMT, stmt.get())(
         SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
@@ -364,7 +336,7 @@ class OdbcConnection : public Connection {
     auto entry = std::make_unique<Prepared>();
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(entry->stmt.Allocate(dbc_.get()));
     if (rc != kSqlOk) return rc;
-    entry->translated = Translate(statement, dialect_);
+    entry->translated = Translate(statement, engine_.engine);
     entry->countsRows = CountsRows(statement);
     rc = Check(SQL_HANDLE_STMT, entry->stmt.get())(
         SQLPrepare(entry->stmt.get(), reinterpret_cast<SQLCHAR*>(entry->translated.text.data()),
@@ -435,9 +407,8 @@ class OdbcConnection : public Connection {
   EnvHandle env_;
   DbcHandle dbc_;
   bool connected_ = false;
-  Dialect dialect_ = Dialect::kOracle;
-  Engine engine_ = Engine::kOtherOdbc;
-  bool engineKnown_ = false;
+  EngineDescription engine_{Engine::kUnknown, ErrorNumbering::kOtherOdbc};
+  bool engineKnown_ = false;  // engine_ holds what the DBMS name tells
   StatementCache<std::unique_ptr<Prepared>> statements_;
 };
 

@@ -183,7 +183,7 @@ int Code(sqlite3* db, int rc, Diagnostic& diagnostic) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   diagnostic = Diagnostic{"", static_cast<long>(extended), message != nullptr ? message : ""};
-  return OracleCode(EngineError{Engine::kSqlite, extended, {}, message});
+  return OracleCode(EngineError{kEmbeddedSqlite.errors, extended, {}, message});
 }
 
 class SqliteConnection final : public Connection {
@@ -236,7 +236,7 @@ class SqliteConnection final : public Connection {
 
   int ExecuteImmediate(std::string_view statement) override {
     ForgetLastCall();
-    Translated t = Translate(statement, Dialect::kSqlite);
+    Translated t = Translate(statement, kEmbeddedSqlite.engine);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_.get(), t.text.c_str(), static_cast<int>(t.text.size()), &raw,
                                 nullptr);
@@ -287,7 +287,7 @@ class SqliteConnection final : public Connection {
     Prepared* found = statements_.Find(statement);
     if (found == nullptr) {
       Prepared prepared;
-      prepared.translated = Translate(statement, Dialect::kSqlite);
+      prepared.translated = Translate(statement, kEmbeddedSqlite.engine);
       const std::string& text = prepared.translated.text;
       sqlite3_stmt* raw = nullptr;
       int rc =
