@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/Engine.h"
 #include "support/Secure.h"
 
 namespace db {
@@ -99,6 +100,11 @@ class Connection {
   // other call, or a failure).
   long RowsProcessed() const { return rows_; }
 
+  // The engine behind the connection: the name that its driver gives it (over ODBC the DBMS
+  // name, SQL_DBMS_NAME), and what the system recognised in that name (db/Engine.h).
+  const std::string& DbmsName() const { return dbmsName_; }
+  const EngineDescription& engine() const { return engine_; }
+
  protected:
   // Forgets the rows and the failure of the last call; each call starts so, and sets anew
   // what it did.
@@ -111,6 +117,9 @@ class Connection {
 
   long rows_ = 0;
   Diagnostic diagnostic_;
+  // Set by the backend when it connects.
+  std::string dbmsName_;
+  EngineDescription engine_{Engine::kUnknown, ErrorNumbering::kOtherOdbc};
 };
 
 struct Login {

@@ -173,7 +173,8 @@ class OdbcConnection : public Connection {
     rc = Check(SQL_HANDLE_DBC, dbc_.get())(SQLGetInfo(
         dbc_.get(), SQL_DBMS_NAME, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength));
     if (rc != kSqlOk) return rc;
-    engine_ = EngineFromDbmsName(reinterpret_cast<const char*>(name));
+    dbmsName_ = reinterpret_cast<const char*>(name);
+    engine_ = EngineFromDbmsName(dbmsName_);
     engineKnown_ = true;
     if (engine_.engine == Engine::kMariaDb) {
       rc = EnsureFoundRows(login);
@@ -407,7 +408,6 @@ class OdbcConnection : public Connection {
   EnvHandle env_;
   DbcHandle dbc_;
   bool connected_ = false;
-  EngineDescription engine_{Engine::kUnknown, ErrorNumbering::kOtherOdbc};
   bool engineKnown_ = false;  // engine_ holds what the DBMS name tells
   StatementCache<std::unique_ptr<Prepared>> statements_;
 };

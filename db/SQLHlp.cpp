@@ -42,6 +42,15 @@ void ReportFoundRowsNotEnsured(const std::string& net, const Diagnostic& why) {
       net.c_str(), why.message.c_str());
 }
 
+// Said in debug mode of a connection to an engine that the system does not know
+// (db/Engine.h).
+void ReportUnknownEngine(const Connection& connection) {
+  support::LogMessage(
+      "Ladomat: Unbekanntes Datenbanksystem '%s': die Anweisungen gehen unveraendert wie an "
+      "Oracle an die Datenbank.",
+      connection.DbmsName().c_str());
+}
+
 std::string Limited(std::string value, std::size_t limit) {
   if (value.size() > limit) value.resize(limit);
   return value;
@@ -165,6 +174,14 @@ int Session::dbConnect(const std::string& login, const std::string& password,
   // The temporary login wipes its copy of the password when the connect is done.
   int code = backend_->Connect(Login{login, password, net}, connection);
   if (code != 0) return Failed(code, backend_->LastDiagnostic());
+  // An engine that the system does not know gets the statements as Oracle does; in debug mode
+  // the session says so after its first connect to it, once per session (the reconnects of a
+  // run meet the same data source).
+  if (support::DebugMode() && !unknownEngineReported_ &&
+      connection->engine().engine == Engine::kUnknown) {
+    ReportUnknownEngine(*connection);
+    unknownEngineReported_ = true;
+  }
   // A connect replaces the connection held so far; its open transaction is lost with it.
   connection_ = std::move(connection);
   std::string schemaStatement = "ALTER SESSION SET CURRENT_SCHEMA=";

@@ -188,7 +188,10 @@ int Code(sqlite3* db, int rc, Diagnostic& diagnostic) {
 
 class SqliteConnection final : public Connection {
  public:
-  explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {}
+  explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {
+    dbmsName_ = "SQLite";
+    engine_ = kEmbeddedSqlite;
+  }
 
   ~SqliteConnection() override {
     statements_.Clear();
