@@ -20,12 +20,16 @@
 #include <string_view>
 #include <vector>
 
+#include "db/Engine.h"
 #include "support/Secure.h"
 
 namespace db {
 
 inline constexpr int kSqlOk = 0;
 inline constexpr int kSqlNotFound = 1403;
+// ORA-03114 "not connected": no connection to run a call on, or a driver that failed without
+// saying anything (it has lost its connection or never had one).
+inline constexpr int kSqlNotConnected = -3114;
 // ORA-01405 "fetched column value is NULL": a select into a host without indicator.
 inline constexpr int kSqlNullFetched = -1405;
 // ORA-01008 "not all variables bound": a placeholder names a host that was not passed.
@@ -96,6 +100,11 @@ class Connection {
   // other call, or a failure).
   long RowsProcessed() const { return rows_; }
 
+  // The engine behind the connection: the name that its driver gives it (over ODBC the DBMS
+  // name, SQL_DBMS_NAME), and what the system recognised in that name (db/Engine.h).
+  const std::string& DbmsName() const { return dbmsName_; }
+  const EngineDescription& engine() const { return engine_; }
+
  protected:
   // Forgets the rows and the failure of the last call; each call starts so, and sets anew
   // what it did.
@@ -108,6 +117,9 @@ class Connection {
 
   long rows_ = 0;
   Diagnostic diagnostic_;
+  // Set by the backend when it connects.
+  std::string dbmsName_;
+  EngineDescription engine_{Engine::kUnknown, ErrorNumbering::kOtherOdbc};
 };
 
 struct Login {

@@ -10,16 +10,17 @@
 // cannot be mistaken for an Oracle number: -(100000 + code) for MariaDB and MySQL,
 // -(200000 + extended result code) for SQLite, -(300000 + native code) for an ODBC error
 // of another engine (which is taken to report Oracle numbers already when it is Oracle).
+// Which of these applies is the engine's ErrorNumbering (db/Engine.h).
 #pragma once
 
 #include <string_view>
 
+#include "db/Engine.h"
+
 namespace db {
 
-enum class Engine { kOracle, kMariaDb, kSqlite, kOtherOdbc };
-
 struct EngineError {
-  Engine engine;
+  ErrorNumbering numbering;
   long native;                // the engine's own error number (SQLite: extended result code)
   std::string_view sqlState;  // ODBC SQLSTATE, empty where there is none
   std::string_view message;   // the engine's message

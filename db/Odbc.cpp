@@ -8,7 +8,6 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,19 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "db/Engine.h"
 #include "db/ErrorMap.h"
 #include "db/FoundRows.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
-#include "support/Text.h"
 
 namespace db {
 namespace {
-
-// An ODBC code that a failed call without any diagnostic record yields: ORA-03114, "not
-// connected"; a driver that reports nothing has lost its connection or never had one.
-constexpr int kNoDiagnostics = -3114;
 
 // One ODBC handle of type kType, freed when its owner goes.
 template <SQLSMALLINT kType>
@@ -58,11 +53,6 @@ using EnvHandle = Handle<SQL_HANDLE_ENV>;
 using DbcHandle = Handle<SQL_HANDLE_DBC>;
 using StmtHandle = Handle<SQL_HANDLE_STMT>;
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  return support::StrUpper(out);
-}
-
 // Drivers and the driver manager put their names in brackets before the engine's message
 // ("[unixODBC][ma-3.1.15]Access denied ...", "[Oracle][ODBC][Ora]ORA-01017: ...").
 std::string_view StripVendorPrefixes(std::string_view message) {
@@ -74,30 +64,16 @@ std::string_view StripVendorPrefixes(std::string_view message) {
   return message;
 }
 
-// The engine behind a failure that came before the connection could tell its DBMS name
-// (a failed connect), judged by the driver's name in the message prefixes.
-Engine EngineFromPrefixes(std::string_view message) {
-  std::string prefixes =
-      Upper(message.substr(0, message.size() - StripVendorPrefixes(message).size()));
-  if (prefixes.find("[MA-") != std::string::npos || prefixes.find("MARIADB") != std::string::npos ||
-      prefixes.find("MYSQL") != std::string::npos) {
-    return Engine::kMariaDb;
-  }
-  if (prefixes.find("ORACLE") != std::string::npos || prefixes.find("[ORA]") != std::string::npos) {
-    return Engine::kOracle;
-  }
-  return Engine::kOtherOdbc;
-}
-
 // The one way into ODBC's results: every call's return passes here. Success, with or
 // without information, gives 0; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
-// deleted); a failure gives the Oracle number of the first diagnostic record of the handle.
-// Before the connection has told its DBMS name, the driver's message prefix decides which
-// engine reported the failure.
+// deleted); a failure gives the Oracle number of the first diagnostic record of the handle,
+// or ORA-03114 where there is none: a driver that reports nothing has lost its connection or
+// never had one. Before the connection has told its DBMS name, the driver's message prefixes
+// decide which engine reported the failure.
 struct Checker {
   SQLSMALLINT handleType;
   SQLHANDLE handle;
-  Engine engine;
+  EngineDescription engine;
   bool engineKnown;
   Diagnostic* diagnostic;  // receives what the driver said of a failure
 
@@ -112,16 +88,18 @@ struct Checker {
         !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
                                      static_cast<SQLSMALLINT>(sizeof message), &length))) {
       *diagnostic = Diagnostic{};
-      return kNoDiagnostics;
+      return kSqlNotConnected;
     }
     std::string_view full(reinterpret_cast<const char*>(message));
     *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
                              static_cast<long>(native), std::string(full)};
-    EngineError error{engineKnown ? engine : EngineFromPrefixes(full), static_cast<long>(native),
-                      std::string_view(reinterpret_cast<const char*>(state)),
-                      StripVendorPrefixes(full)};
+    const std::string_view text = StripVendorPrefixes(full);
+    const EngineDescription reporter =
+        engineKnown ? engine : EngineFromPrefixes(full.substr(0, full.size() - text.size()));
+    EngineError error{reporter.errors, static_cast<long>(native),
+                      std::string_view(reinterpret_cast<const char*>(state)), text};
     int code = OracleCode(error);
-    return code < 0 ? code : kNoDiagnostics;
+    return code < 0 ? code : kSqlNotConnected;
   }
 };
 
@@ -145,16 +123,6 @@ void AppendConnectValue(std::string& text, std::string_view value) {
 
 // The most characters that AppendConnectValue appends for value.
 std::size_t ConnectValueRoom(std::string_view value) { return 2 * value.size() + 2; }
-
-// Whether a statement reports the rows it processed (UPDATE, DELETE, INSERT).
-bool CountsRows(std::string_view statement) {
-  std::size_t i = 0;
-  while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i]))) ++i;
-  std::size_t j = i;
-  while (j < statement.size() && std::isalpha(static_cast<unsigned char>(statement[j]))) ++j;
-  std::string word = Upper(statement.substr(i, j - i));
-  return word == "UPDATE" || word == "DELETE" || word == "INSERT";
-}
 
 // One bound "?" of a prepared statement. A text is bound where the caller holds it; as the
 // system runs its statements with the same record from line to line, the text stays where
@@ -205,19 +173,10 @@ class OdbcConnection : public Connection {
     rc = Check(SQL_HANDLE_DBC, dbc_.get())(SQLGetInfo(
         dbc_.get(), SQL_DBMS_NAME, name, static_cast<SQLSMALLINT>(sizeof name), &nameLength));
     if (rc != kSqlOk) return rc;
-    std::string_view dbmsName(reinterpret_cast<const char*>(name));
-    dialect_ = DialectFromDbmsName(dbmsName);
-    std::string upper = Upper(dbmsName);
-    if (upper.find("ORACLE") != std::string::npos) {
-      engine_ = Engine::kOracle;
-    } else if (upper.find("MARIADB") != std::string::npos ||
-               upper.find("MYSQL") != std::string::npos) {
-      engine_ = Engine::kMariaDb;
-    } else {
-      engine_ = Engine::kOtherOdbc;
-    }
+    dbmsName_ = reinterpret_cast<const char*>(name);
+    engine_ = EngineFromDbmsName(dbmsName_);
     engineKnown_ = true;
-    if (engine_ == Engine::kMariaDb) {
+    if (engine_.engine == Engine::kMariaDb) {
       rc = EnsureFoundRows(login);
       if (rc != kSqlOk) return rc;
     }
@@ -274,11 +233,11 @@ class OdbcConnection : public Connection {
 
   int ExecuteImmediate(std::string_view statement) override {
     ForgetLastCall();
-    if (!connected_) return kNoDiagnostics;
+    if (!connected_) return kSqlNotConnected;
     StmtHandle stmt;
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
     if (rc != kSqlOk) return rc;
-    Translated translated = Translate(statement, dialect_);
+    Translated translated = Translate(statement, engine_.engine);
     if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
     return Check(SQL_HANDLE_STMT, stmt.get())(
         SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
@@ -315,7 +274,7 @@ class OdbcConnection : public Connection {
                          nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT);
     support::SecureWipe(text);
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(connectRc);
-    if (rc == kSqlNotFound) rc = kNoDiagnostics;  // SQL_NO_DATA: a dialog cancelled
+    if (rc == kSqlNotFound) rc = kSqlNotConnected;  // SQL_NO_DATA: a dialog cancelled
     if (rc == kSqlOk) connected_ = true;
     return rc;
   }
@@ -363,14 +322,14 @@ class OdbcConnection : public Connection {
 
   int EndTransaction(SQLSMALLINT completion) {
     ForgetLastCall();
-    if (!connected_) return kNoDiagnostics;
+    if (!connected_) return kSqlNotConnected;
     return Check(SQL_HANDLE_DBC, dbc_.get())(SQLEndTran(SQL_HANDLE_DBC, dbc_.get(), completion));
   }
 
   // The prepared form of statement, made on first use; a text that fails to prepare is
   // not kept, so that it is prepared anew next time.
   int Prepare(std::string_view statement, Prepared*& prepared) {
-    if (!connected_) return kNoDiagnostics;
+    if (!connected_) return kSqlNotConnected;
     if (std::unique_ptr<Prepared>* found = statements_.Find(statement)) {
       prepared = found->get();
       return kSqlOk;
@@ -378,7 +337,7 @@ class OdbcConnection : public Connection {
     auto entry = std::make_unique<Prepared>();
     int rc = Check(SQL_HANDLE_DBC, dbc_.get())(entry->stmt.Allocate(dbc_.get()));
     if (rc != kSqlOk) return rc;
-    entry->translated = Translate(statement, dialect_);
+    entry->translated = Translate(statement, engine_.engine);
     entry->countsRows = CountsRows(statement);
     rc = Check(SQL_HANDLE_STMT, entry->stmt.get())(
         SQLPrepare(entry->stmt.get(), reinterpret_cast<SQLCHAR*>(entry->translated.text.data()),
@@ -449,9 +408,7 @@ class OdbcConnection : public Connection {
   EnvHandle env_;
   DbcHandle dbc_;
   bool connected_ = false;
-  Dialect dialect_ = Dialect::kOracle;
-  Engine engine_ = Engine::kOtherOdbc;
-  bool engineKnown_ = false;
+  bool engineKnown_ = false;  // engine_ holds what the DBMS name tells
   StatementCache<std::unique_ptr<Prepared>> statements_;
 };
 

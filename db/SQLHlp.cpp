@@ -40,6 +40,15 @@ void ReportFoundRowsNotEnsured(const std::string& net, const Diagnostic& why) {
       net.c_str(), why.message.c_str());
 }
 
+// Said in debug mode of a connection to an engine that the system does not know
+// (db/Engine.h).
+void ReportUnknownEngine(const Connection& connection) {
+  support::LogMessage(
+      "Ladomat: Unbekanntes Datenbanksystem '%s': die Anweisungen gehen unveraendert wie an "
+      "Oracle an die Datenbank.",
+      connection.DbmsName().c_str());
+}
+
 std::string Limited(std::string value, std::size_t limit) {
   if (value.size() > limit) value.resize(limit);
   return value;
@@ -163,6 +172,14 @@ int Session::dbConnect(const std::string& login, const std::string& password,
   // The temporary login wipes its copy of the password when the connect is done.
   int code = backend_->Connect(Login{login, password, net}, connection);
   if (code != 0) return Failed(code, backend_->LastDiagnostic());
+  // An engine that the system does not know gets the statements as Oracle does; in debug mode
+  // the session says so after its first connect to it, once per session (the reconnects of a
+  // run meet the same data source).
+  if (support::DebugMode() && !unknownEngineReported_ &&
+      connection->engine().engine == Engine::kUnknown) {
+    ReportUnknownEngine(*connection);
+    unknownEngineReported_ = true;
+  }
   // A connect replaces the connection held so far; its open transaction is lost with it.
   connection_ = std::move(connection);
   std::string schemaStatement(kSchemaSwitch);
@@ -197,8 +214,8 @@ int Session::dbDisconnect() { return 0; }
 
 int Session::SQL_GetSysdate(std::string& text) {
   std::string out;
-  int code =
-      connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize) : -3114;
+  int code = connection_ ? connection_->SelectInto(kSysdateQuery, {}, out, kSysdateBufferSize)
+                         : kSqlNotConnected;
   text = out;  // empty when the query failed
   if (code != 0) {
     diagnostic_ = connection_ ? connection_->LastDiagnostic() : Diagnostic{};

@@ -97,6 +97,8 @@ class Session final : public SessionApi {
   std::string net_;
   std::unique_ptr<Connection> connection_;
   Diagnostic diagnostic_;  // of the last failed operation
+  // Whether the debug note on an engine the system does not know was given (see dbConnect).
+  bool unknownEngineReported_ = false;
 };
 
 }  // namespace db

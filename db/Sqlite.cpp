@@ -183,18 +183,15 @@ int Code(sqlite3* db, int rc, Diagnostic& diagnostic) {
   int extended = db != nullptr ? sqlite3_extended_errcode(db) : rc;
   const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   diagnostic = Diagnostic{"", static_cast<long>(extended), message != nullptr ? message : ""};
-  return OracleCode(EngineError{Engine::kSqlite, extended, {}, message});
-}
-
-// Statements that report the rows they processed; none processed is 1403.
-bool CountsRows(std::string_view statement) {
-  return StartsWithNoCase(statement, 0, "update") || StartsWithNoCase(statement, 0, "delete") ||
-         StartsWithNoCase(statement, 0, "insert");
+  return OracleCode(EngineError{kEmbeddedSqlite.errors, extended, {}, message});
 }
 
 class SqliteConnection final : public Connection {
  public:
-  explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {}
+  explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {
+    dbmsName_ = "SQLite";
+    engine_ = kEmbeddedSqlite;
+  }
 
   ~SqliteConnection() override {
     statements_.Clear();
@@ -242,7 +239,7 @@ class SqliteConnection final : public Connection {
 
   int ExecuteImmediate(std::string_view statement) override {
     ForgetLastCall();
-    Translated t = Translate(statement, Dialect::kSqlite);
+    Translated t = Translate(statement, kEmbeddedSqlite.engine);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_.get(), t.text.c_str(), static_cast<int>(t.text.size()), &raw,
                                 nullptr);
@@ -293,7 +290,7 @@ class SqliteConnection final : public Connection {
     Prepared* found = statements_.Find(statement);
     if (found == nullptr) {
       Prepared prepared;
-      prepared.translated = Translate(statement, Dialect::kSqlite);
+      prepared.translated = Translate(statement, kEmbeddedSqlite.engine);
       const std::string& text = prepared.translated.text;
       sqlite3_stmt* raw = nullptr;
       int rc =

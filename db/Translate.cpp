@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "support/Text.h"
-
 namespace db {
 namespace {
 
@@ -24,13 +22,13 @@ bool IsWordChar(char c) {
 }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The rewrites that a non-Oracle engine needs to run the statements as the system writes
-// them. Nothing here applies to Oracle.
+// The rewrites that MariaDB or SQLite needs to run the statements as the system writes
+// them. Nothing here applies to Oracle or to an engine the system does not know.
 
 // Statements recognised by their start (letter case ignored); "{}" in the replacement
 // stands for the rest of the statement.
 struct StatementRewrite {
-  Dialect dialect;
+  Engine engine;
   std::string_view start;
   std::string_view replacement;
 };
@@ -38,27 +36,27 @@ struct StatementRewrite {
 constexpr StatementRewrite kStatementRewrites[] = {
     // The schema switch: SQLite's file is its one schema ("GZSYSTEM" turns into "main"
     // below); an unknown name fails with "unknown database".
-    {Dialect::kSqlite, "ALTER SESSION SET CURRENT_SCHEMA=", "PRAGMA {}.schema_version"},
-    {Dialect::kMariaDb, "ALTER SESSION SET CURRENT_SCHEMA=", "USE {}"},
+    {Engine::kSqlite, "ALTER SESSION SET CURRENT_SCHEMA=", "PRAGMA {}.schema_version"},
+    {Engine::kMariaDb, "ALTER SESSION SET CURRENT_SCHEMA=", "USE {}"},
 };
 
 // Words outside string literals (letter case ignored).
 struct WordRewrite {
-  Dialect dialect;
+  Engine engine;
   std::string_view word;
   bool qualifierOnly;  // only where a "." follows: a schema qualifier
   std::string_view replacement;
 };
 
 constexpr WordRewrite kWordRewrites[] = {
-    {Dialect::kSqlite, "GZSYSTEM", true, "main"},
-    {Dialect::kSqlite, "SYSDATE", false, "SYSDATE()"},
-    {Dialect::kSqlite, "dual", false, "(SELECT 'X' AS DUMMY)"},
+    {Engine::kSqlite, "GZSYSTEM", true, "main"},
+    {Engine::kSqlite, "SYSDATE", false, "SYSDATE()"},
+    {Engine::kSqlite, "dual", false, "(SELECT 'X' AS DUMMY)"},
 };
 
-std::string ApplyStatementRewrites(std::string_view statement, Dialect dialect) {
+std::string ApplyStatementRewrites(std::string_view statement, Engine engine) {
   for (const StatementRewrite& rewrite : kStatementRewrites) {
-    if (rewrite.dialect != dialect || statement.size() < rewrite.start.size()) continue;
+    if (rewrite.engine != engine || statement.size() < rewrite.start.size()) continue;
     if (!EqualNoCase(statement.substr(0, rewrite.start.size()), rewrite.start)) continue;
     std::string text(rewrite.replacement);
     std::size_t at = text.find("{}");
@@ -68,9 +66,9 @@ std::string ApplyStatementRewrites(std::string_view statement, Dialect dialect) 
   return std::string(statement);
 }
 
-const WordRewrite* FindWordRewrite(std::string_view word, bool qualifier, Dialect dialect) {
+const WordRewrite* FindWordRewrite(std::string_view word, bool qualifier, Engine engine) {
   for (const WordRewrite& rewrite : kWordRewrites) {
-    if (rewrite.dialect == dialect && EqualNoCase(rewrite.word, word) &&
+    if (rewrite.engine == engine && EqualNoCase(rewrite.word, word) &&
         (qualifier || !rewrite.qualifierOnly)) {
       return &rewrite;
     }
@@ -97,18 +95,17 @@ bool ReadPlaceholder(const std::string& text, std::size_t i, int& host, std::siz
 
 }  // namespace
 
-Dialect DialectFromDbmsName(std::string_view dbmsName) {
-  std::string upper(dbmsName);
-  support::StrUpper(upper);
-  if (upper.find("MARIADB") != std::string::npos || upper.find("MYSQL") != std::string::npos) {
-    return Dialect::kMariaDb;
-  }
-  if (upper.find("SQLITE") != std::string::npos) return Dialect::kSqlite;
-  return Dialect::kOracle;
+bool CountsRows(std::string_view statement) {
+  std::size_t i = 0;
+  while (i < statement.size() && std::isspace(static_cast<unsigned char>(statement[i]))) ++i;
+  std::size_t j = i;
+  while (j < statement.size() && IsWordChar(statement[j])) ++j;
+  const std::string_view word = statement.substr(i, j - i);
+  return EqualNoCase(word, "UPDATE") || EqualNoCase(word, "DELETE") || EqualNoCase(word, "INSERT");
 }
 
-Translated Translate(std::string_view statement, Dialect dialect) {
-  const std::string text = ApplyStatementRewrites(statement, dialect);
+Translated Translate(std::string_view statement, Engine engine) {
+  const std::string text = ApplyStatementRewrites(statement, engine);
   Translated out;
   out.text.reserve(text.size());
   std::size_t i = 0;
@@ -159,7 +156,7 @@ Translated Translate(std::string_view statement, Dialect dialect) {
         }
       }
       bool qualifier = j < text.size() && text[j] == '.';
-      if (const WordRewrite* rewrite = FindWordRewrite(word, qualifier, dialect)) {
+      if (const WordRewrite* rewrite = FindWordRewrite(word, qualifier, engine)) {
         out.text.append(rewrite->replacement);
       } else {
         out.text.append(word);

@@ -120,18 +120,16 @@ std::string IntText(const IntValue& v, const import::Record& record) {
 // would fail.
 class NoDatabase : public db::Connection {
  public:
-  static constexpr int kNoConnection = -3114;
-
   int Execute(std::string_view /*statement*/, const db::HostVars& /*hosts*/) override {
-    return kNoConnection;
+    return db::kSqlNotConnected;
   }
   int SelectInto(std::string_view /*statement*/, const db::HostVars& /*hosts*/,
                  std::string& /*out*/, std::size_t /*outBufferSize*/) override {
-    return kNoConnection;
+    return db::kSqlNotConnected;
   }
-  int ExecuteImmediate(std::string_view /*statement*/) override { return kNoConnection; }
-  int Commit() override { return kNoConnection; }
-  int Rollback() override { return kNoConnection; }
+  int ExecuteImmediate(std::string_view /*statement*/) override { return db::kSqlNotConnected; }
+  int Commit() override { return db::kSqlNotConnected; }
+  int Rollback() override { return db::kSqlNotConnected; }
 };
 
 struct Options {

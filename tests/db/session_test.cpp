@@ -5,10 +5,12 @@
 #include <deque>
 #include <optional>
 #include <regex>
+#include <sstream>
 
 #include "db/SQLHlp.h"
 #include "db/Sqlite.h"
 #include "support/Blowfish.h"
+#include "support/Log.h"
 #include "tests/common/Testing.h"
 #include "tests/common/WorkTree.h"
 
@@ -66,6 +68,48 @@ class QuotingBackend : public db::Backend {
         "Anmeldung " + login.user + "/" + login.password + "@" + login.service + " abgewiesen"};
     return -1017;
   }
+};
+
+// A real connection under the DBMS name of an engine that the layer does not know, which no
+// engine at hand reports on demand.
+class RenamedConnection : public db::Connection {
+ public:
+  RenamedConnection(std::unique_ptr<db::Connection> real, const std::string& dbmsName)
+      : real_(std::move(real)) {
+    dbmsName_ = dbmsName;
+    engine_ = db::EngineFromDbmsName(dbmsName);
+  }
+  int Execute(std::string_view statement, const db::HostVars& hosts) override {
+    return real_->Execute(statement, hosts);
+  }
+  int SelectInto(std::string_view statement, const db::HostVars& hosts, std::string& out,
+                 std::size_t outBufferSize) override {
+    return real_->SelectInto(statement, hosts, out, outBufferSize);
+  }
+  int ExecuteImmediate(std::string_view statement) override {
+    return real_->ExecuteImmediate(statement);
+  }
+  int Commit() override { return real_->Commit(); }
+  int Rollback() override { return real_->Rollback(); }
+
+ private:
+  std::unique_ptr<db::Connection> real_;
+};
+
+class RenamingBackend : public db::Backend {
+ public:
+  RenamingBackend(std::unique_ptr<db::Backend> real, std::string dbmsName)
+      : real_(std::move(real)), dbmsName_(std::move(dbmsName)) {}
+  int Connect(const db::Login& login, std::unique_ptr<db::Connection>& connection) override {
+    std::unique_ptr<db::Connection> opened;
+    int code = real_->Connect(login, opened);
+    if (code == 0) connection = std::make_unique<RenamedConnection>(std::move(opened), dbmsName_);
+    return code;
+  }
+
+ private:
+  std::unique_ptr<db::Backend> real_;
+  std::string dbmsName_;
 };
 
 class SessionTest : public ::testing::Test {
@@ -163,6 +207,44 @@ TEST_F(SessionTest, FoundRowsNotEnsuredNamesTheOptionAndIsNotTriedAgain) {
               ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001", line,
                           "1. Versuch zur Wiederherstellung der Datenbankverbindung!",
                           "Fehler dbConnect(dbReconnect)! RC: -990001 Versuch-Nr.: 1", line));
+}
+
+// An engine that the layer does not know gets the statements as Oracle does: in debug mode the
+// session says so once, after its first connect.
+TEST_F(SessionTest, AnUnknownEngineIsNamedOnceInDebugMode) {
+  struct Case {
+    const char* dbmsName;  // nullptr: the embedded SQLite as it is
+    bool debug;
+    bool named;
+  };
+  const Case cases[] = {
+      {"Informix", true, true},
+      {"Informix", false, false},
+      {nullptr, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << (c.dbmsName != nullptr ? c.dbmsName : "SQLite")
+                                      << (c.debug ? ", debug mode" : ""));
+    std::ostringstream console;
+    support::SetConsole(&console);
+    support::SetDebugMode(c.debug);
+    std::unique_ptr<db::Backend> backend = db::MakeSqliteBackend(database.path());
+    if (c.dbmsName != nullptr) {
+      backend = std::make_unique<RenamingBackend>(std::move(backend), c.dbmsName);
+    }
+    db::Session session(std::move(backend), dir / "Quarvelin.Ini", kKey);
+    ASSERT_EQ(session.dbOpen(), 0);
+    ASSERT_EQ(session.dbReconnect(), 1);
+    std::vector<std::string> expected;
+    if (c.named) {
+      expected.push_back(
+          "Ladomat: Unbekanntes Datenbanksystem 'Informix': die Anweisungen gehen unveraendert "
+          "wie an Oracle an die Datenbank.");
+    }
+    expected.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
+    expected.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
+    EXPECT_EQ(c.debug ? testing_support::LogMessagesOf(console.str()) : log.Messages(), expected);
+  }
 }
 
 TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {

@@ -83,7 +83,7 @@ class ScriptedSession : public db::SessionApi {
   }
   int SQL_GetSysdate(std::string& text) override {
     text = sysdate;
-    return sysdate.empty() ? -3114 : 0;
+    return sysdate.empty() ? db::kSqlNotConnected : 0;
   }
   int dbCommit() override {
     g_events.push_back("commit");
