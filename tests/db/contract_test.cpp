@@ -97,18 +97,20 @@ struct SystemStatement {
   }
 };
 
-const SystemStatement kMark20P{"SQL_MGSST20P_SetDelete", "mark"};
-const SystemStatement kUpdate20P{"SQL_MGSST20P_Write", "update"};
-const SystemStatement kInsert20P{"SQL_MGSST20P_Write", "insert"};
-const SystemStatement kSweep20P{"SQL_SST20P_Delete", "sweep"};
-const SystemStatement kUpdateMnd{"SQL_Gzs112Gzd_Write", "update"};
-const SystemStatement kInsertMnd{"SQL_Gzs112Gzd_Write", "insert"};
-const SystemStatement kSweepMnd{"SQL_Gzs112Mnd_Delete", "sweep"};
-const SystemStatement kUpdateKst{"SQL_Gzs120Kid_Write", "update"};
-const SystemStatement kInsertKst{"SQL_Gzs120Kid_Write", "insert"};
-const SystemStatement kInsertSto{"SQL_Gzs301Asw_Write", "GZS113STO insert"};
-const SystemStatement kUpdateIdn{"SQL_Gzs301Asw_Write", "update basic"};
-const SystemStatement kInsertIdn{"SQL_Gzs301Asw_Write", "insert basic"};
+// 20P: the mark, the write's update and insert, the sweep.
+const SystemStatement kMark20P{"SQL_MGSST20P_SetDelete", "mark"},
+    kUpdate20P{"SQL_MGSST20P_Write", "update"}, kInsert20P{"SQL_MGSST20P_Write", "insert"},
+    kSweep20P{"SQL_SST20P_Delete", "sweep"};
+// MND: a NULL status and date through nullif; the sweep.
+const SystemStatement kUpdateMnd{"SQL_Gzs112Gzd_Write", "update"},
+    kInsertMnd{"SQL_Gzs112Gzd_Write", "insert"}, kSweepMnd{"SQL_Gzs112Mnd_Delete", "sweep"};
+// KST: KidNum as a value-and-indicator pair.
+const SystemStatement kUpdateKst{"SQL_Gzs120Kid_Write", "update"},
+    kInsertKst{"SQL_Gzs120Kid_Write", "insert"};
+// IDN: the side insert, and the statements without AswKst and AswKal.
+const SystemStatement kInsertSto{"SQL_Gzs301Asw_Write", "GZS113STO insert"},
+    kUpdateIdn{"SQL_Gzs301Asw_Write", "update basic"},
+    kInsertIdn{"SQL_Gzs301Asw_Write", "insert basic"};
 
 // The hosts of those statements, each text with the buffer size of its record field.
 HostVar T(const char* text, std::size_t bufferSize) { return HostVar::Text(text, bufferSize); }
