@@ -134,23 +134,34 @@ void SqliteDb::Exec(const std::string& sql) const {
 }
 
 std::vector<std::vector<std::string>> SqliteDb::Rows(const std::string& sql) const {
-  Db db(path_);
   std::vector<std::vector<std::string>> rows;
+  for (const auto& values : Values(sql)) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (const std::optional<std::string>& value : values) row.push_back(value.value_or("<NULL>"));
+  }
+  return rows;
+}
+
+std::vector<std::vector<std::optional<std::string>>> SqliteDb::Values(
+    const std::string& sql) const {
+  Db db(path_);
+  std::vector<std::vector<std::optional<std::string>>> rows;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     ADD_FAILURE() << "query failed: " << sqlite3_errmsg(db.db) << "\n" << sql;
     return rows;
   }
   while (sqlite3_step(stmt) == SQLITE_ROW) {
-    std::vector<std::string> row;
+    std::vector<std::optional<std::string>>& row = rows.emplace_back();
     for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
       const unsigned char* text = sqlite3_column_text(stmt, i);
-      row.push_back(text == nullptr
-                        ? std::string("<NULL>")
-                        : std::string(reinterpret_cast<const char*>(text),
-                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+      if (text == nullptr) {
+        row.emplace_back();
+      } else {
+        row.emplace_back(std::string(reinterpret_cast<const char*>(text),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))));
+      }
     }
-    rows.push_back(row);
   }
   sqlite3_finalize(stmt);
   return rows;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,8 @@ class SqliteDb {
   void Exec(const std::string& sql) const;
   // Rows of a query, each value as text, NULL as "<NULL>".
   std::vector<std::vector<std::string>> Rows(const std::string& sql) const;
+  // Rows of a query, each value as text, NULL as no value.
+  std::vector<std::vector<std::optional<std::string>>> Values(const std::string& sql) const;
 
  private:
   TempDir dir_;

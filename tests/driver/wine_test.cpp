@@ -9,13 +9,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "import/Importers.h"
 #include "support/Log.h"
+#include "tests/common/ExpectedRows.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/WorkTree.h"
 
@@ -147,15 +148,13 @@ TEST(WineTest, EveryFileTypeImportsFromCrLfAsOnLinux) {
   const MariaDbServer& server = testing_support::SharedMariaDb();
   ASSERT_TRUE(server.ResetTables());
   const std::string empty = server.Snapshot();
-  // Whatever a sample needs beyond its own table.
-  const std::map<std::string, std::string> setup = {
-      {"35P", "insert into GZS401ZLS (ZLSTRM, ZLSLES, ZLSZKO) values ('TERM01', '01', '00000');"}};
-  for (const char* type :
-       {"20P", "35P", "41P", "MND", "IDN", "SLD", "KST", "BKL", "FTG", "MST", "MDT", "FCD"}) {
+  for (const import::RegisteredType& registered : import::FileTypes()) {
+    const std::string type(registered.code());
     SCOPED_TRACE(type);
-    std::string name = std::string("sample.") + type;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const std::string sample = testing_support::SourceDir() + "/samples/" + name;
+    const std::string name = testing_support::SampleName(type);
+    const std::string sample = testing_support::SamplePath(type);
+    // Whatever a sample needs beyond its own table.
+    const std::string setup = testing_support::SetupSql(type);
     if (!FileExists(sample)) {
       ADD_FAILURE() << sample << " is missing";
       continue;
@@ -164,8 +163,8 @@ TEST(WineTest, EveryFileTypeImportsFromCrLfAsOnLinux) {
     std::vector<Outcome> outcomes;
     for (const Program& program : {testing_support::NativeProgram(), Windows()}) {
       ASSERT_TRUE(server.ResetTables());
-      if (setup.count(type) != 0) {
-        ASSERT_TRUE(server.RunSql(setup.at(type)));
+      if (!setup.empty()) {
+        ASSERT_TRUE(server.RunSql(setup));
       }
       outcomes.push_back(RunBuild(program, files, {name, type}));
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/common/ExpectedRows.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/WorkTree.h"
 
@@ -25,75 +26,69 @@ const char kAswQuery[] =
 
 struct Sample {
   std::string type;                  // the file type argument
-  std::string setup;                 // SQL run on both databases before the import
   std::vector<std::string> queries;  // the rows to compare, ordered; write times as a flag
-  std::size_t rows;                  // of the first query, as samples/README.md lists them
+  std::string table;  // of the first query; samples/expected holds as many rows of it
 };
 
 const Sample kSamples[] = {
     {"20p",
-     "",
      {"select M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat > '2000-01-01' from MGSST20P "
       "order by 1,2,3,4,5"},
-     4},
+     "MGSST20P"},
     {"35p",
-     "insert into GZS401ZLS (ZLSTRM, ZLSLES, ZLSZKO) values ('TERM01', '01', '00000');",
      {"select M35Trm,M35Fir,M35Bkl,M35Les,M35Wle,M35Wpl,M35Zko,M35Zzo,M35Bch,"
       "M35Dat > '2000-01-01' from MGSST35P order by 1,2,3,4,5,6",
       "select ZLSTRM,ZLSLES,ZLSZKO from GZS401ZLS order by 1,2"},
-     3},
+     "MGSST35P"},
     {"41p",
-     "",
      {"select M41Trm,M41Fir,M41Zpl,M41Wnr,M41Zzo,M41Tnr,M41Von,M41Bis,M41Dat > '2000-01-01' "
       "from MGSST41P order by 1,2,3,4,5,6,7"},
-     3},
+     "MGSST41P"},
     {"mnd",
-     "",
      {"select GzdLiz,GzdNum,GzdNam,GzdSta,GzdDat,GzdErf from GZS112GZD order by 1,2"},
-     4},
+     "GZS112GZD"},
     {"idn",
-     "",
      {kAswQuery + std::string(",AswKst,AswKal from GZS301ASW order by 1,3,8"),
       "select StoNum,StoSta,StoErf from GZS113STO order by 1",
       "select AwvNum,AwvSto,AwvCod,AwvSta,AwvDat > '2000-01-01',AwvErf from GZS113AWV order by 1"},
-     4},
+     "GZS301ASW"},
     {"sld",
-     "",
      {"select TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,TswW05,TswW06,TswW07,"
       "TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,TswF02,TswF03,"
       "TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10,TswAmp from O2002TSW order by 1"},
-     3},
+     "O2002TSW"},
     {"kst",
-     "",
      {"select KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf from GZS120KID "
       "order by 1,2,3"},
-     4},
+     "GZS120KID"},
     {"bkl",
-     "",
      {"select AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat > '2000-01-01' from GZS301AWB "
       "order by 1,2,3,4"},
-     4},
+     "GZS301AWB"},
     {"ftg",
-     "",
      {"select FTGTrm,FTGLiz,FTGMnd,FTGJhr,FTGDtm,FTGTxt,FTGKrt,FTGKAL,FTGDat > '2000-01-01' "
       "from MGSSTFTG order by 1,5,2,3,8"},
-     4},
+     "MGSSTFTG"},
     {"mst",
-     "",
      {"select MSTLiz,MSTMnd,MSTAsw,MSTSts,MSTVbi,MSTAbe,MSTSbe,MSTKrt,MSTKst,MSTVon,MSTAbt,"
       "MSTUh1,MSTFcd,MSTDat > '2000-01-01' from MGSSTMST order by 1,2,3,4,5,9"},
-     3},
+     "MGSSTMST"},
     {"mdt",
-     "",
      {"select MDTLiz,MDTMnd,MDTAsw,MDTDtm,MDTAbe,MDTSbe,MDTSts,MDTKrt,MDTFcd,"
       "MDTDat > '2000-01-01' from MGSSTMDT order by 1,2,3,4,7"},
-     3},
+     "MGSSTMDT"},
     {"fcd",
-     "",
      {"select FCDLiz,FCDMnd,FCDNum,FCDKrt,FCDTxt,FCDTyp,FCDFcd,FCDDat > '2000-01-01' "
       "from MGSSTFCD order by 1,2,3"},
-     4},
+     "MGSSTFCD"},
 };
+
+// The rows of the first query's table that samples/expected holds for the sample.
+std::size_t ExpectedRowCount(const Sample& sample) {
+  const testing_support::TableFile file = testing_support::ExpectedTable(sample.type, sample.table);
+  EXPECT_FALSE(file.path.empty()) << "samples/expected has no rows of " << sample.table;
+  return file.rows.size();
+}
 
 // The result rows of the mariadb client in batch mode: tab-separated, NULL as "NULL".
 Rows ParseRows(const std::string& output) {
@@ -186,15 +181,16 @@ TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
   const Sample& sample = GetParam();
 
   testing_support::SqliteDb sqlite;
-  if (!sample.setup.empty()) sqlite.Exec(sample.setup);
+  const std::string setup = testing_support::SetupSql(sample.type);
+  if (!setup.empty()) sqlite.Exec(setup);
   testing_support::WorkTree sqliteTree;
   sqliteTree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
   const Lines sqliteLog = Import(sqliteTree, {{"LADOMAT_DB", sqlite.Setting()}});
 
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
   ASSERT_TRUE(server.ResetTables());
-  if (!sample.setup.empty()) {
-    ASSERT_TRUE(server.RunSql(sample.setup));
+  if (!setup.empty()) {
+    ASSERT_TRUE(server.RunSql(setup));
   }
   testing_support::WorkTree mariaTree;
   mariaTree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
@@ -205,7 +201,7 @@ TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
     SCOPED_TRACE(query);
     EXPECT_EQ(MariaRows(server, query), sqlite.Rows(query));
   }
-  EXPECT_EQ(sqlite.Rows(sample.queries[0]).size(), sample.rows);
+  EXPECT_EQ(sqlite.Rows(sample.queries[0]).size(), ExpectedRowCount(sample));
 }
 
 // A data source as an administrator writes it, without the driver's found-rows option, gives
@@ -220,13 +216,14 @@ TEST_P(ImportBackendsTest, APlainDataSourceGivesTheTablesOfOneWithFoundRows) {
   std::string content =
       testing_support::ReadFile(testing_support::SourceDir() + "/samples/" + name);
   content.insert(0, content.substr(0, content.find('\n') + 1));
+  const std::string setup = testing_support::SetupSql(sample.type);
 
   // The rows of every query after each of the two runs.
   auto importTwice = [&](const std::string& dsn) {
     std::vector<std::vector<Rows>> tables;
     EXPECT_TRUE(server.ResetTables());
-    if (!sample.setup.empty()) {
-      EXPECT_TRUE(server.RunSql(sample.setup));
+    if (!setup.empty()) {
+      EXPECT_TRUE(server.RunSql(setup));
     }
     testing_support::WorkTree tree;
     tree.WriteConfig(server.user(), server.password(), "ORACLE", dsn);
@@ -248,7 +245,7 @@ TEST_P(ImportBackendsTest, APlainDataSourceGivesTheTablesOfOneWithFoundRows) {
   // The same file again leaves the tables as the first run did.
   EXPECT_EQ(plain[1], plain[0]);
   // The record given twice is one row.
-  EXPECT_EQ(plain[0][0].size(), sample.rows);
+  EXPECT_EQ(plain[0][0].size(), ExpectedRowCount(sample));
 }
 
 // ---- Tables of older installations ------------------------------------------------------
@@ -272,14 +269,15 @@ TEST(ImportOlderTablesTest, IdnWritesWithoutAswKstAndAswKal) {
   // The second run finds every row through the update without the two columns.
   EXPECT_EQ(ImportSample(tree, "idn", OdbcEnv(server), {{}, {}}), (std::vector<int>{0, 0}))
       << tree.LogText();
-  const Lines imported{"4 von 4 Datensaetze in Gzs301Asw eingefuegt",
-                       "Die Schnittstellendatei vom Dateityp 'IDN' wurde importiert!"};
+  const Lines imported = testing_support::ReadExpectation("idn").log.value_or(Lines{});
+  ASSERT_FALSE(imported.empty()) << "samples/expected has no log of sample.idn";
   Lines twice = imported;
   twice.insert(twice.end(), imported.begin(), imported.end());
   EXPECT_EQ(tree.LogMessages(), twice);
   const std::string query = kAswQuery + std::string(" from GZS301ASW order by 1,3,8");
   EXPECT_EQ(MariaRows(server, query), sqlite.Rows(query));
-  EXPECT_EQ(MariaRows(server, query).size(), 4u);
+  EXPECT_EQ(MariaRows(server, query).size(),
+            testing_support::ExpectedTable("idn", "GZS301ASW").rows.size());
 }
 
 // The update names TswAmp whatever the table has, so it fails; the insert's fallback is not
