@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/Blowfish.h"
+#include "tests/common/RecordShape.h"
 
 namespace fs = std::filesystem;
 
@@ -85,9 +86,9 @@ WorkTree::Result WorkTree::Run(const std::vector<std::string>& args,
 std::string Records20P(int count, const std::string& lineBreak) {
   std::string content;
   for (int i = 0; i < count; ++i) {
-    std::string terminal = "TERM" + std::to_string(i);
-    terminal.resize(255, ' ');
-    content += terminal + "01A1234506000700" + lineBreak;
+    content += RecordShapeOf("20P").Body(
+                   {"TERM" + std::to_string(i), "01", "A", "12345", "0600", "0700"}) +
+               lineBreak;
   }
   return content;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/common/ImportLog.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -26,11 +27,9 @@ const char kReconnected[] = "Die Verbindung zur Datenbank wurde wiederhergestell
 
 // What the tests need to know of a file type.
 struct ImportType {
-  std::string name;                 // as the run logs it: "20P"
-  std::string table;                // the target table
-  std::string loggedTable;          // as the closing line names it
-  std::vector<std::size_t> widths;  // of the bound fields, which fill all but the last position
-  std::size_t length;               // record length
+  std::string name;         // as the run logs it: "20P"
+  std::string table;        // the target table
+  std::string loggedTable;  // as the closing line names it
   // The fields of a record with the given key and value; the other fields are fixed.
   std::vector<std::string> (*fields)(const std::string& key, const std::string& value);
   // A row as an earlier import left it, with the same fixed fields, last written kOldDate.
@@ -44,14 +43,17 @@ struct ImportType {
   std::string markOperation;
   std::string writeOperation;
   std::string sweepOperation;
+
+  // The type's record, whose fields fill all but the last position.
+  const testing_support::RecordShape& record() const {
+    return testing_support::RecordShapeOf(name);
+  }
 };
 
 const ImportType k20P{
     "20P",
     "MGSST20P",
     "MGSST20P",
-    {255, 2, 1, 5, 4, 4},
-    272,
     [](const std::string& key, const std::string& value) {
       return std::vector<std::string>{key, "01", "A", "12345", "0600", value};
     },
@@ -73,8 +75,6 @@ const ImportType k35P{
     "35P",
     "MGSST35P",
     "MGSST35P",
-    {255, 3, 5, 2, 2, 3, 5, 5, 1},
-    282,
     [](const std::string& key, const std::string& value) {
       return std::vector<std::string>{key, "001", "00010", "01", "01", "001", value, "00001", "J"};
     },
@@ -98,8 +98,6 @@ const ImportType k41P{
     "41P",
     "MGSST41P",
     "MGSST41P",
-    {255, 3, 3, 2, 5, 1, 4, 4},
-    278,
     [](const std::string& key, const std::string& value) {
       return std::vector<std::string>{key, "001", "001", "01", "00001", "1", "0600", value};
     },
@@ -122,8 +120,6 @@ const ImportType kMnd{
     "MND",
     "GZS112GZD",
     "Gzs112Gzd",
-    {5, 5, 50, 5, 14, 50},
-    130,
     [](const std::string& key, const std::string& value) {
       return std::vector<std::string>{key, "00001", value, "1", "20240115083000", "GzImport"};
     },
@@ -141,31 +137,15 @@ const ImportType kMnd{
     "SQL_Gzs112Gzd_Write",
     "SQL_Gzs112Mnd_Delete()"};
 
-// A record without its line break: the fields padded with blanks to their widths, one
-// character short of the record length.
-std::string Body(const ImportType& type, const std::vector<std::string>& fields) {
-  EXPECT_EQ(fields.size(), type.widths.size());
-  std::string body;
-  for (std::size_t i = 0; i < fields.size() && i < type.widths.size(); ++i) {
-    std::string field = fields[i];
-    EXPECT_LE(field.size(), type.widths[i]) << field;
-    field.resize(type.widths[i], ' ');
-    body += field;
-  }
-  return body;
-}
-
-// A record as the systems upstream write it: the line break takes the last position.
-std::string Line(const ImportType& type, const std::vector<std::string>& fields) {
-  return Body(type, fields) + "\n";
-}
-
+// A record with the given key and value as the systems upstream write it: the line break
+// takes the last position.
 std::string Line(const ImportType& type, const std::string& key, const std::string& value) {
-  return Line(type, type.fields(key, value));
+  return type.record().Line(type.fields(key, value));
 }
 
+// The same record without its line break, one character short of the record length.
 std::string Body(const ImportType& type, const std::string& key, const std::string& value) {
-  return Body(type, type.fields(key, value));
+  return type.record().Body(type.fields(key, value));
 }
 
 // The 35P import logs its count of GZS401ZLS updates after its own closing line.
@@ -281,7 +261,7 @@ TEST_P(ImportCycleTest, WrongLengthFailsFiveAttemptsAndRollsBack) {
   Seed("OLD", "0100");
   Seed("T1", "0700");
   const Rows before = Snapshot();
-  const std::string limit = std::to_string(type.length);
+  const std::string limit = std::to_string(type.record().length);
   const struct {
     std::string line;
     Lines message;  // quoting the line with its line break, so it runs over two log lines
@@ -461,9 +441,9 @@ TEST_F(Import20PTest, BlankFieldsBindNullAndUntrimmedFieldsKeepTheirBlanks) {
       "insert into MGSST20P values ('T2',NULL,'A','12345','0600','0700','2020-01-01 00:00:00');");
   // T1: M20Zz2 "12   " is not the "12" of the row, so the record makes a new row and the old
   // one is swept. T2: a blank M20Sch binds NULL, which matches no row, not even a NULL.
-  auto result = Import(Line(type, {"T1", "01", "A", "12", "0600", "0800"}) +
-                       Line(type, {"T2", "", "A", "12345", "0600", "0900"}) +
-                       Line(type, {"T3", "01", "", "1", "06", ""}));
+  auto result = Import(type.record().Line({"T1", "01", "A", "12", "0600", "0800"}) +
+                       type.record().Line({"T2", "", "A", "12345", "0600", "0900"}) +
+                       type.record().Line({"T3", "01", "", "1", "06", ""}));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(Table(), (Rows{{"T1", "01", "A", "12   ", "0600", "0800"},
                            {"T2", "<NULL>", "A", "12345", "0600", "0900"},
@@ -479,7 +459,7 @@ class Import35PTest : public ImportRun {
 
   static std::string Record(const std::string& trm, const std::string& bkl, const std::string& les,
                             const std::string& zko) {
-    return Line(k35P, Fields(trm, bkl, les, zko));
+    return k35P.record().Line(Fields(trm, bkl, les, zko));
   }
   static std::vector<std::string> Fields(const std::string& trm, const std::string& bkl,
                                          const std::string& les, const std::string& zko) {
@@ -498,7 +478,7 @@ TEST_F(Import35PTest, ZkoRecordsSetZlsZkoInPlaceOfARow) {
       // a row that an earlier import wrote from a ZKO record
       "insert into MGSST35P values ('TERM01','001','*ZKO','01','01','001','00040','00001','J',"
       "'2020-01-01 00:00:00');");
-  const std::string unmatched = Body(type, Fields("TERM09", "*ZKO", "01", "00044"));
+  const std::string unmatched = type.record().Body(Fields("TERM09", "*ZKO", "01", "00044"));
   auto result =
       Import(Record("TERM01", "00010", "01", "00001") +
              Record("TERM01", "*ZKO", "01", "00042") +    // two ZLS rows, counted once
@@ -537,7 +517,7 @@ TEST_F(Import35PTest, FailedZlsUpdateStopsTheImport) {
   db.Exec("drop table GZS401ZLS;");
   Seed("OLD", "0100");
   const Rows before = Snapshot();
-  const std::string zko = Body(type, Fields("TERM01", "*ZKO", "01", "00042"));
+  const std::string zko = type.record().Body(Fields("TERM01", "*ZKO", "01", "00042"));
   auto result = Import(Line(type, "T1", "0800") + zko + "\n");
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);
@@ -562,9 +542,10 @@ TEST_F(ImportMndTest, TheStatusOfARecordDecidesWhetherItsRowSurvives) {
   Seed("OLD", "Alt GmbH");
   Seed("00002", "Alt AG");  // updated by the third record
   auto result =
-      Import(Line(type, {"00001", "00001", "Musterfirma GmbH", "1", "20240115083000", "GzImport"}) +
-             Line(type, {"00001", "00002", "Geloescht", "4", "20240220141500", "Admin"}) +
-             Line(type, {"00002", "00001", "Ohne Status", "", "", "Admin"}));
+      Import(type.record().Line(
+                 {"00001", "00001", "Musterfirma GmbH", "1", "20240115083000", "GzImport"}) +
+             type.record().Line({"00001", "00002", "Geloescht", "4", "20240220141500", "Admin"}) +
+             type.record().Line({"00002", "00001", "Ohne Status", "", "", "Admin"}));
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(Table(),
             (Rows{{"00001", "00001", "Musterfirma GmbH", "1", "2024-01-15 08:30:00", "GzImport"},
@@ -589,7 +570,7 @@ TEST_F(ImportMndTest, TimeStampThatIsNoDateFailsTheWrite) {
   Seed("OLD", "Alt GmbH");
   const Rows before = Snapshot();
   const std::string bad =
-      Body(type, {"00003", "00001", "Monat 13", "1", "20241301000000", "Admin"});
+      type.record().Body({"00003", "00001", "Monat 13", "1", "20241301000000", "Admin"});
   auto result = Import(Line(type, "T1", "Erste") + bad + "\n");
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);

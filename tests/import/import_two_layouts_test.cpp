@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/common/ImportLog.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -25,14 +26,8 @@ const char kOldDate[] = "2020-01-01 00:00:00";
 const char kNull[] = "<NULL>";
 
 struct TwoLayoutType {
-  std::string name;   // as the run logs it: "FTG"
-  std::string table;  // also as the closing line names it
-  std::size_t shortLength;
-  std::size_t longLength;
-  // The columns and widths of the long layout; the first shortFields make the short one.
-  // The first two columns are key columns in every type.
-  std::vector<std::pair<std::string, std::size_t>> fields;
-  std::size_t shortFields;
+  std::string name;        // as the run logs it: "FTG"
+  std::string table;       // also as the closing line names it
   std::size_t valueField;  // an updated column, which the values of the tests go to
   // The values of a record in the long layout with the given key and value.
   std::vector<std::string> (*values)(const std::string& key, const std::string& value);
@@ -40,21 +35,16 @@ struct TwoLayoutType {
   std::string operation;         // "SSTFtg": SQL_SSTFtg_SetDelete(), ..._Write(), ..._Delete()
   std::string lengthMessageEnd;  // what follows "(%ld/%ld)"
   bool longOnlyIsKey;            // the update compares the long-only column
+
+  // The type's record, its fields named as the table's columns; the first two are key columns
+  // in every type.
+  const testing_support::RecordShape& record() const {
+    return testing_support::RecordShapeOf(name);
+  }
 };
 
 const TwoLayoutType kFtg{"FTG",
                          "MGSSTFTG",
-                         299,
-                         303,
-                         {{"FTGTrm", 255},
-                          {"FTGLiz", 5},
-                          {"FTGMnd", 5},
-                          {"FTGJhr", 4},
-                          {"FTGDtm", 8},
-                          {"FTGTxt", 20},
-                          {"FTGKrt", 1},
-                          {"FTGKAL", 3}},
-                         7,
                          5,
                          [](const std::string& key, const std::string& value) {
                            return std::vector<std::string>{key,        "00001", "00001", "2024",
@@ -67,22 +57,6 @@ const TwoLayoutType kFtg{"FTG",
 
 const TwoLayoutType kMst{"MST",
                          "MGSSTMST",
-                         203,
-                         211,
-                         {{"MSTLiz", 5},
-                          {"MSTMnd", 5},
-                          {"MSTAsw", 13},
-                          {"MSTSts", 1},
-                          {"MSTVbi", 23},
-                          {"MSTAbe", 33},
-                          {"MSTSbe", 33},
-                          {"MSTKrt", 1},
-                          {"MSTKst", 50},
-                          {"MSTVon", 8},
-                          {"MSTAbt", 30},
-                          {"MSTUh1", 4},
-                          {"MSTFcd", 3}},
-                         11,
                          5,
                          [](const std::string& key, const std::string& value) {
                            return std::vector<std::string>{
@@ -96,18 +70,6 @@ const TwoLayoutType kMst{"MST",
 
 const TwoLayoutType kMdt{"MDT",
                          "MGSSTMDT",
-                         102,
-                         106,
-                         {{"MDTLiz", 5},
-                          {"MDTMnd", 5},
-                          {"MDTAsw", 13},
-                          {"MDTDtm", 10},
-                          {"MDTAbe", 33},
-                          {"MDTSbe", 33},
-                          {"MDTSts", 1},
-                          {"MDTKrt", 1},
-                          {"MDTFcd", 3}},
-                         8,
                          4,
                          [](const std::string& key, const std::string& value) {
                            return std::vector<std::string>{key,          "00001", "100001",
@@ -123,16 +85,6 @@ const TwoLayoutType kMdt{"MDT",
 // 64 characters and a line break keeps the line break at the end of FCDTxt.
 const TwoLayoutType kFcd{"FCD",
                          "MGSSTFCD",
-                         65,
-                         77,
-                         {{"FCDLiz", 5},
-                          {"FCDMnd", 5},
-                          {"FCDNum", 3},
-                          {"FCDKrt", 2},
-                          {"FCDTxt", 50},
-                          {"FCDTyp", 5},
-                          {"FCDFcd", 5}},
-                         5,
                          3,
                          [](const std::string& key, const std::string& value) {
                            return std::vector<std::string>{key,      "00001", "001", value,
@@ -145,34 +97,10 @@ const TwoLayoutType kFcd{"FCD",
 
 void PrintTo(const TwoLayoutType& type, std::ostream* out) { *out << type.name; }
 
-// The fields of the layout, padded with blanks to their widths: the short layout's or all.
-std::string Body(const TwoLayoutType& type, const std::vector<std::string>& values, bool isLong) {
-  const std::size_t count = isLong ? type.fields.size() : type.shortFields;
-  std::string body;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string field = values.at(i);
-    EXPECT_LE(field.size(), type.fields[i].second) << field;
-    field.resize(type.fields[i].second, ' ');
-    body += field;
-  }
-  return body;
-}
-
-// A text cut or padded with blanks to length; only blanks may be cut.
-std::string Fit(std::string text, std::size_t length) {
-  if (text.size() > length) {
-    EXPECT_EQ(text.find_first_not_of(' ', length), std::string::npos) << text;
-  }
-  text.resize(length, ' ');
-  return text;
-}
-
 // A long record: its fields end two positions before the record length; the first unread
 // position holds "X", the last the line break.
 std::string LongLine(const TwoLayoutType& type, const std::vector<std::string>& values) {
-  std::string body = Body(type, values, true);
-  EXPECT_EQ(body.size(), type.longLength - 2);
-  return body + "X\n";
+  return type.record().Line(values, "X");
 }
 std::string LongLine(const TwoLayoutType& type, const std::string& key, const std::string& value) {
   return LongLine(type, type.values(key, value));
@@ -182,18 +110,26 @@ std::string LongLine(const TwoLayoutType& type, const std::string& key, const st
 // the next read.
 std::string FullLongRecord(const TwoLayoutType& type, const std::string& key,
                            const std::string& value) {
-  return Body(type, type.values(key, value), true) + "XY";
+  return type.record().FullRecord(type.values(key, value), "XY");
+}
+
+// The values of a short record: those of the long one without its long-only fields.
+std::vector<std::string> ShortValues(const TwoLayoutType& type, const std::string& key,
+                                     const std::string& value) {
+  std::vector<std::string> values = type.values(key, value);
+  values.resize(type.record().ShortFieldCount());
+  return values;
 }
 
 // A short record with the line break in its last position.
 std::string ShortLine(const TwoLayoutType& type, const std::string& key, const std::string& value) {
-  return Fit(Body(type, type.values(key, value), false), type.shortLength - 1) + "\n";
+  return type.record().Line(ShortValues(type, key, value));
 }
 
 // A short record of the full length, without a line break.
 std::string FullShortRecord(const TwoLayoutType& type, const std::string& key,
                             const std::string& value) {
-  return Fit(Body(type, type.values(key, value), false), type.shortLength);
+  return type.record().FullRecord(ShortValues(type, key, value));
 }
 
 Lines Imported(const TwoLayoutType& type, long written, long read) {
@@ -207,7 +143,7 @@ Lines FiveFailedAttempts(const TwoLayoutType& type, const Lines& failure, bool r
 class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType>,
                        protected testing_support::EmbeddedImport {
  protected:
-  TwoLayoutsTest() : type(GetParam()) {}
+  TwoLayoutsTest() : type(GetParam()), record(type.record()) {}
 
   testing_support::WorkTree::Result Import(const std::string& content,
                                            const std::vector<std::string>& options = {}) {
@@ -218,8 +154,8 @@ class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType>,
   void Seed(const std::string& key, const std::string& value) const {
     std::string columns, values;
     const std::vector<std::string> fields = type.values(key, value);
-    for (std::size_t i = 0; i < type.fields.size(); ++i) {
-      columns += type.fields[i].first + ",";
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+      columns += record.fields[i].name + ",";
       values += "'" + fields[i] + "',";
     }
     db.Exec("insert into " + type.table + " (" + columns + type.stampColumn + ") values (" +
@@ -228,10 +164,10 @@ class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType>,
 
   // Per row: its rowid, the two first key columns, the value column and the long-only columns.
   Rows Table() const {
-    std::string columns = "rowid," + type.fields[0].first + "," + type.fields[1].first + "," +
-                          type.fields[type.valueField].first;
-    for (std::size_t i = type.shortFields; i < type.fields.size(); ++i) {
-      columns += "," + type.fields[i].first;
+    std::string columns = "rowid," + record.fields[0].name + "," + record.fields[1].name + "," +
+                          record.fields[type.valueField].name;
+    for (std::size_t i = record.ShortFieldCount(); i < record.fields.size(); ++i) {
+      columns += "," + record.fields[i].name;
     }
     return db.Rows("select " + columns + " from " + type.table + " order by rowid");
   }
@@ -241,7 +177,7 @@ class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType>,
                                   const std::string& value, bool isLong) const {
     std::vector<std::string> row{key, second, value};
     const std::vector<std::string> fields = type.values(key, value);
-    for (std::size_t i = type.shortFields; i < type.fields.size(); ++i) {
+    for (std::size_t i = record.ShortFieldCount(); i < record.fields.size(); ++i) {
       row.push_back(isLong ? fields[i] : kNull);
     }
     return row;
@@ -272,11 +208,12 @@ class TwoLayoutsTest : public ::testing::TestWithParam<TwoLayoutType>,
 
   Lines LengthMessage(const std::string& lineWithoutBreak, std::size_t length) const {
     return {"Falsche Satzlaenge! '" + lineWithoutBreak,
-            "' Laenge Soll/Ist (" + std::to_string(type.longLength) + "/" + std::to_string(length) +
-                ")" + type.lengthMessageEnd};
+            "' Laenge Soll/Ist (" + std::to_string(record.longLength) + "/" +
+                std::to_string(length) + ")" + type.lengthMessageEnd};
   }
 
   const TwoLayoutType& type;
+  const testing_support::RecordShape& record;
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, TwoLayoutsTest, ::testing::Values(kFtg, kMst, kMdt, kFcd),
@@ -330,14 +267,14 @@ TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
   Seed("T1", "V0");
   const Rows before = Snapshot();
   const std::string fullShort = FullShortRecord(type, "T3", "V3");
-  const std::string longMinusOne = LongLine(type, "T3", "V3").substr(0, type.longLength - 1);
+  const std::string longMinusOne = LongLine(type, "T3", "V3").substr(0, record.longLength - 1);
   const struct {
     const char* shape;
     std::string line;
     Lines message;  // quoting the line with its line break, so it runs over two log lines
   } cases[] = {
       {"short record of full length and a line break", fullShort + "\n",
-       LengthMessage(fullShort, type.shortLength + 1)},
+       LengthMessage(fullShort, record.length + 1)},
       // A read takes the long length; the rest of the line is read as the next line.
       {"line longer than a long record", FullLongRecord(type, "T3", "V3") + "ZZ\n",
        LengthMessage("ZZ", 3)},
@@ -356,12 +293,13 @@ TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
   auto result = Import(LongLine(type, "T1", "V1") + longMinusOne);
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(type,
-                               {"Falsche Satzlaenge! '" + longMinusOne + "' Laenge Soll/Ist (" +
-                                std::to_string(type.longLength) + "/" +
-                                std::to_string(type.longLength - 1) + ")" + type.lengthMessageEnd},
-                               false));
+  EXPECT_EQ(
+      tree.LogMessages(),
+      FiveFailedAttempts(type,
+                         {"Falsche Satzlaenge! '" + longMinusOne + "' Laenge Soll/Ist (" +
+                          std::to_string(record.longLength) + "/" +
+                          std::to_string(record.longLength - 1) + ")" + type.lengthMessageEnd},
+                         false));
 }
 
 // A stray Ctrl-Z that cuts a long record to the short length leaves a line that the length
@@ -372,7 +310,7 @@ TEST_P(TwoLayoutsTest, CtrlZCuttingALongRecordToTheShortLengthFailsAndRollsBack)
   Seed("T3", "V0");
   const Rows before = Snapshot();
   std::string cut = LongLine(type, "T2", "V2");
-  cut[type.shortLength] = '\x1A';
+  cut[record.length] = '\x1A';
   auto result = Import(LongLine(type, "T1", "V1") + cut + LongLine(type, "T3", "V3"));
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(Snapshot(), before);
@@ -471,7 +409,8 @@ TEST(ImportFcdTest, LineBreakOfAShortRecordStaysInFcdTxt) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   // TrimRight stops at the line break, so the blanks before it stay too.
   EXPECT_EQ(db.Rows("select FCDLiz,FCDTxt,FCDTyp,FCDFcd from MGSSTFCD order by 1"),
-            (Rows{{"T1", Fit("Kommen", 49) + "\n", kNull, kNull}, {"T2", "Kommen", kNull, kNull}}));
+            (Rows{{"T1", testing_support::Padded("Kommen", 49) + "\n", kNull, kNull},
+                  {"T2", "Kommen", kNull, kNull}}));
   EXPECT_EQ(tree.LogMessages(), Imported(kFcd, 2, 2));
 }
 

@@ -11,6 +11,7 @@
 #include "import/Importers.h"
 #include "support/TextFile.h"
 #include "tests/common/ImportLog.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -18,20 +19,8 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::string>;
 
-// Fields padded with blanks to their widths, one after the other.
-std::string Pad(const std::vector<std::size_t>& widths, const std::vector<std::string>& fields) {
-  EXPECT_EQ(fields.size(), widths.size());
-  std::string text;
-  for (std::size_t i = 0; i < widths.size() && i < fields.size(); ++i) {
-    EXPECT_LE(fields[i].size(), widths[i]) << fields[i];
-    std::string field = fields[i];
-    field.resize(widths[i], ' ');
-    text += field;
-  }
-  return text;
-}
-
 using testing_support::FiveFailedAttempts;
+using testing_support::RecordShapeOf;
 
 Lines Imported(const std::string& type, const std::string& table, long written, long read) {
   return testing_support::ImportedLines(type, table, written, read);
@@ -40,10 +29,6 @@ Lines Imported(const std::string& type, const std::string& table, long written, 
 class TypeRun : public ::testing::Test, protected testing_support::EmbeddedImport {};
 
 // ---- IDN ------------------------------------------------------------------------------
-
-// The 23 fields that both layouts share; AswKal follows in the long layout.
-const std::vector<std::size_t> kIdnWidths = {50, 8, 8,  8, 8,  50, 5, 5,  32, 5, 5, 5,
-                                             5,  2, 50, 2, 10, 5,  5, 14, 50, 1, 30};
 
 struct Identity {
   std::string num = "A1";
@@ -57,16 +42,19 @@ struct Identity {
   std::string nam = "Muster";
 };
 
-std::string IdnBody(const Identity& id) {
-  return Pad(kIdnWidths, {id.num, id.sto, id.gvo, id.gbi, "PNR1",     id.nam, "DE",     id.bkl,
-                          id.pin, "COD1", "GRP1", "LIZ1", "MND1",     "AT",   "Anrede", "MT",
-                          "SAL1", "BK2",  "STA1", id.dat, "Erfasser", "M",    id.kst});
+// The values of the 23 fields that both records share; AswKal follows in the long record.
+std::vector<std::string> IdnValues(const Identity& id) {
+  return {id.num, id.sto, id.gvo, id.gbi, "PNR1",     id.nam, "DE",     id.bkl,
+          id.pin, "COD1", "GRP1", "LIZ1", "MND1",     "AT",   "Anrede", "MT",
+          "SAL1", "BK2",  "STA1", id.dat, "Erfasser", "M",    id.kst};
 }
 // 363 characters and the line break.
-std::string IdnShort(const Identity& id) { return IdnBody(id) + "\n"; }
+std::string IdnShort(const Identity& id) { return RecordShapeOf("IDN").Line(IdnValues(id)); }
 // AswKal, the unread position 366 and the line break: 368 characters.
 std::string IdnLong(const Identity& id, const std::string& kal) {
-  return IdnBody(id) + Pad({3}, {kal}) + " \n";
+  std::vector<std::string> values = IdnValues(id);
+  values.push_back(kal);
+  return RecordShapeOf("IDN").Line(values);
 }
 
 class IdnTest : public TypeRun {
@@ -174,7 +162,7 @@ TEST_F(IdnTest, FailedInsertNamesTheAwn) {
 TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
   Identity id;
   id.pin = "SECRETPIN12345";
-  const std::string line = IdnBody(id) + "XY\n";  // 366 characters
+  const std::string line = RecordShapeOf("IDN").Body(IdnValues(id)) + "XY\n";  // 366 characters
   auto result = Import("idn", line);
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(tree.LogText().find("SECRETPIN"), std::string::npos);
@@ -221,27 +209,27 @@ TEST_F(IdnTest, DatesUpTo19000000AreRewrittenForMySqlOnly) {
 
 // ---- SLD ------------------------------------------------------------------------------
 
-// TswIdn, TswSto, Tswliz, TswMnd, TswW01 .. TswW16, TswF01 .. TswF10: 426 characters.
-std::vector<std::size_t> SldWidths() {
-  std::vector<std::size_t> widths{50, 8, 5, 5, 8};
-  widths.insert(widths.end(), 15, 10);
-  widths.insert(widths.end(), 10, 20);
-  return widths;
+// The values of TswIdn, TswSto, Tswliz, TswMnd, TswW01 .. TswW16, TswF01 .. TswF10, the
+// fields of 426 characters that both records share; the W and F fields after TswW01 hold "1,5".
+std::vector<std::string> SldValues(const std::string& idn, const std::string& sto,
+                                   const std::string& w01) {
+  std::vector<std::string> values{idn, sto, "LIZ1", "MND1", w01};
+  values.resize(RecordShapeOf("SLD").ShortFieldCount(), "1,5");
+  return values;
 }
-
 std::string SldBody(const std::string& idn, const std::string& sto, const std::string& w01) {
-  std::vector<std::string> fields{idn, sto, "LIZ1", "MND1", w01};
-  fields.resize(SldWidths().size(), "1,5");
-  return Pad(SldWidths(), fields);
+  return RecordShapeOf("SLD").Body(SldValues(idn, sto, w01));
 }
 // 426 characters and the line break: 427.
 std::string SldShort(const std::string& idn, const std::string& sto, const std::string& w01) {
-  return SldBody(idn, sto, w01) + "\n";
+  return RecordShapeOf("SLD").Line(SldValues(idn, sto, w01));
 }
 // TswAmp and the line break: 432.
 std::string SldLong(const std::string& idn, const std::string& sto, const std::string& w01,
                     const std::string& amp) {
-  return SldBody(idn, sto, w01) + Pad({5}, {amp}) + "\n";
+  std::vector<std::string> values = SldValues(idn, sto, w01);
+  values.push_back(amp);
+  return RecordShapeOf("SLD").Line(values);
 }
 
 class SldTest : public TypeRun {
@@ -417,7 +405,7 @@ TEST(SldFlagTest, AnInsertRefusingTswAmpTurnsItOffForTheProcess) {
 // KidKst, KidMnd, KidLiz, KidNum, KidSys, KidTxt, KidErf: 134 characters and the line break.
 std::string KstLine(const std::string& kst, const std::string& number,
                     const std::string& text = "Kostenstelle") {
-  return Pad({30, 5, 5, 7, 7, 30, 50}, {kst, "MND1", "LIZ1", number, "SYS", text, "Erf"}) + "\n";
+  return RecordShapeOf("KST").Line({kst, "MND1", "LIZ1", number, "SYS", text, "Erf"});
 }
 
 class KstTest : public TypeRun {
@@ -489,11 +477,14 @@ TEST_F(KstTest, FailedWriteLogsTheCodeWithoutTheRecord) {
 // ---- BKL ------------------------------------------------------------------------------
 
 // AwbAsw, AwbBkl, AwbLiz, AwbMnd, AwbZuv: 66 characters and the line break.
+std::vector<std::string> BklValues(const std::string& asw, const std::string& zuv) {
+  return {asw, "00010", "LIZ1", "MND1", zuv};
+}
 std::string BklBody(const std::string& asw, const std::string& zuv) {
-  return Pad({50, 5, 5, 5, 1}, {asw, "00010", "LIZ1", "MND1", zuv});
+  return RecordShapeOf("BKL").Body(BklValues(asw, zuv));
 }
 std::string BklLine(const std::string& asw, const std::string& zuv) {
-  return BklBody(asw, zuv) + "\n";
+  return RecordShapeOf("BKL").Line(BklValues(asw, zuv));
 }
 
 class BklTest : public TypeRun {
