@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "import/Importers.h"
 #include "tests/common/ExpectedRows.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/WorkTree.h"
@@ -24,70 +27,45 @@ const char kAswQuery[] =
     "select AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,AswPin,AswCod,AswGrp,AswLiz,"
     "AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,AswMap";
 
+// A sample and what it leaves, from samples/expected: one query per table it writes, in the
+// order of the table's columns, the time of the write as a flag.
 struct Sample {
-  std::string type;                  // the file type argument
-  std::vector<std::string> queries;  // the rows to compare, ordered; write times as a flag
-  std::string table;  // of the first query; samples/expected holds as many rows of it
+  std::string type;                       // the file type argument: its code, lower case
+  std::vector<std::string> queries;       // the rows to compare, ordered
+  std::vector<std::size_t> expectedRows;  // of each query, as samples/expected holds them
 };
 
-const Sample kSamples[] = {
-    {"20p",
-     {"select M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat > '2000-01-01' from MGSST20P "
-      "order by 1,2,3,4,5"},
-     "MGSST20P"},
-    {"35p",
-     {"select M35Trm,M35Fir,M35Bkl,M35Les,M35Wle,M35Wpl,M35Zko,M35Zzo,M35Bch,"
-      "M35Dat > '2000-01-01' from MGSST35P order by 1,2,3,4,5,6",
-      "select ZLSTRM,ZLSLES,ZLSZKO from GZS401ZLS order by 1,2"},
-     "MGSST35P"},
-    {"41p",
-     {"select M41Trm,M41Fir,M41Zpl,M41Wnr,M41Zzo,M41Tnr,M41Von,M41Bis,M41Dat > '2000-01-01' "
-      "from MGSST41P order by 1,2,3,4,5,6,7"},
-     "MGSST41P"},
-    {"mnd",
-     {"select GzdLiz,GzdNum,GzdNam,GzdSta,GzdDat,GzdErf from GZS112GZD order by 1,2"},
-     "GZS112GZD"},
-    {"idn",
-     {kAswQuery + std::string(",AswKst,AswKal from GZS301ASW order by 1,3,8"),
-      "select StoNum,StoSta,StoErf from GZS113STO order by 1",
-      "select AwvNum,AwvSto,AwvCod,AwvSta,AwvDat > '2000-01-01',AwvErf from GZS113AWV order by 1"},
-     "GZS301ASW"},
-    {"sld",
-     {"select TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,TswW05,TswW06,TswW07,"
-      "TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,TswF02,TswF03,"
-      "TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10,TswAmp from O2002TSW order by 1"},
-     "O2002TSW"},
-    {"kst",
-     {"select KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf from GZS120KID "
-      "order by 1,2,3"},
-     "GZS120KID"},
-    {"bkl",
-     {"select AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat > '2000-01-01' from GZS301AWB "
-      "order by 1,2,3,4"},
-     "GZS301AWB"},
-    {"ftg",
-     {"select FTGTrm,FTGLiz,FTGMnd,FTGJhr,FTGDtm,FTGTxt,FTGKrt,FTGKAL,FTGDat > '2000-01-01' "
-      "from MGSSTFTG order by 1,5,2,3,8"},
-     "MGSSTFTG"},
-    {"mst",
-     {"select MSTLiz,MSTMnd,MSTAsw,MSTSts,MSTVbi,MSTAbe,MSTSbe,MSTKrt,MSTKst,MSTVon,MSTAbt,"
-      "MSTUh1,MSTFcd,MSTDat > '2000-01-01' from MGSSTMST order by 1,2,3,4,5,9"},
-     "MGSSTMST"},
-    {"mdt",
-     {"select MDTLiz,MDTMnd,MDTAsw,MDTDtm,MDTAbe,MDTSbe,MDTSts,MDTKrt,MDTFcd,"
-      "MDTDat > '2000-01-01' from MGSSTMDT order by 1,2,3,4,7"},
-     "MGSSTMDT"},
-    {"fcd",
-     {"select FCDLiz,FCDMnd,FCDNum,FCDKrt,FCDTxt,FCDTyp,FCDFcd,FCDDat > '2000-01-01' "
-      "from MGSSTFCD order by 1,2,3"},
-     "MGSSTFCD"},
-};
+// The query of an expected-rows file's table: its columns, a column that holds the time of the
+// import as "later than 2000", ordered by the other columns.
+std::string QueryOf(const testing_support::TableFile& file) {
+  std::string select;
+  std::string order;
+  for (std::size_t i = 0; i < file.columns.size(); ++i) {
+    const bool time = std::any_of(file.rows.begin(), file.rows.end(), [&](const auto& row) {
+      return i < row.size() && row[i] == testing_support::kImportTimeField;
+    });
+    select += (i == 0 ? "select " : ",") + file.columns[i] + (time ? " > '2000-01-01'" : "");
+    if (!time) order += (order.empty() ? " order by " : ",") + std::to_string(i + 1);
+  }
+  return select + " from " + file.table + order;
+}
 
-// The rows of the first query's table that samples/expected holds for the sample.
-std::size_t ExpectedRowCount(const Sample& sample) {
-  const testing_support::TableFile file = testing_support::ExpectedTable(sample.type, sample.table);
-  EXPECT_FALSE(file.path.empty()) << "samples/expected has no rows of " << sample.table;
-  return file.rows.size();
+// The sample of every registered file type.
+std::vector<Sample> Samples() {
+  std::vector<Sample> samples;
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    Sample sample;
+    for (const char c : entry.code()) {
+      sample.type += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    for (const testing_support::TableFile& file :
+         testing_support::ReadExpectation(entry.code()).after) {
+      sample.queries.push_back(QueryOf(file));
+      sample.expectedRows.push_back(file.rows.size());
+    }
+    samples.push_back(sample);
+  }
+  return samples;
 }
 
 // The result rows of the mariadb client in batch mode: tab-separated, NULL as "NULL".
@@ -173,7 +151,7 @@ class ImportBackendsTest : public ::testing::TestWithParam<Sample> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Samples, ImportBackendsTest, ::testing::ValuesIn(kSamples),
+INSTANTIATE_TEST_SUITE_P(Samples, ImportBackendsTest, ::testing::ValuesIn(Samples()),
                          [](const auto& param) { return param.param.type; });
 
 TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
@@ -197,11 +175,12 @@ TEST_P(ImportBackendsTest, SampleImportsAlikeOnSqliteAndMariaDb) {
   const Lines mariaLog = Import(mariaTree, OdbcEnv(server));
 
   EXPECT_EQ(mariaLog, sqliteLog);
-  for (const std::string& query : sample.queries) {
-    SCOPED_TRACE(query);
-    EXPECT_EQ(MariaRows(server, query), sqlite.Rows(query));
+  ASSERT_FALSE(sample.queries.empty()) << "samples/expected has no rows of sample." << sample.type;
+  for (std::size_t i = 0; i < sample.queries.size(); ++i) {
+    SCOPED_TRACE(sample.queries[i]);
+    EXPECT_EQ(MariaRows(server, sample.queries[i]), sqlite.Rows(sample.queries[i]));
+    EXPECT_EQ(sqlite.Rows(sample.queries[i]).size(), sample.expectedRows[i]);
   }
-  EXPECT_EQ(sqlite.Rows(sample.queries[0]).size(), ExpectedRowCount(sample));
 }
 
 // A data source as an administrator writes it, without the driver's found-rows option, gives
@@ -244,8 +223,10 @@ TEST_P(ImportBackendsTest, APlainDataSourceGivesTheTablesOfOneWithFoundRows) {
   EXPECT_EQ(plain, withOption);
   // The same file again leaves the tables as the first run did.
   EXPECT_EQ(plain[1], plain[0]);
-  // The record given twice is one row.
-  EXPECT_EQ(plain[0][0].size(), ExpectedRowCount(sample));
+  // The record given twice is one row: every table holds the rows of the sample once.
+  for (std::size_t i = 0; i < sample.queries.size(); ++i) {
+    EXPECT_EQ(plain[0][i].size(), sample.expectedRows[i]) << sample.queries[i];
+  }
 }
 
 // ---- Tables of older installations ------------------------------------------------------
