@@ -35,8 +35,10 @@ sqlite3 "$db" "insert into GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values ('TERM01','01
 
 cd "$work/Ladomat/bin"
 status=0
-for type in 20p 35p 41p mnd idn sld kst bkl ftg mst mdt fcd; do
-  cp "$root/samples/sample.$type" "in.$type"
+# Every sample there is, one per file type.
+for sample in "$root"/samples/sample.*; do
+  type=${sample##*.}
+  cp "$sample" "in.$type"
   if LADOMAT_DB="sqlite:$db" LADOMAT_KEY= "$build/Ladomat_Oracle" "in.$type" "$type"; then
     echo "$type: exit 0"
   else
@@ -46,8 +48,7 @@ done
 echo "--- $work/Quarvelin_php/log/ladomat.log"
 tail -n 25 "$work/Quarvelin_php/log/ladomat.log"
 echo "--- rows"
-for table in MGSST20P MGSST35P GZS401ZLS MGSST41P GZS112GZD GZS301ASW GZS113STO GZS113AWV \
-  O2002TSW GZS120KID GZS301AWB MGSSTFTG MGSSTMST MGSSTMDT MGSSTFCD; do
+for table in $(sqlite3 "$db" "select name from sqlite_master where type = 'table' order by name"); do
   echo "$table: $(sqlite3 "$db" "select count(*) from $table")"
 done
 exit $status
