@@ -242,6 +242,18 @@ class SldTest : public TypeRun {
         "insert into O2002TSW (TswIdn,TswSto,TswW01,TswAmp) values "
         "('I1','S0','0','A0'),('OLD','S0','0','A0');");
   }
+  // Imports content into the seeded table, which must refuse it: five failed attempts that
+  // each log failure, exit 99, the table as it was.
+  void ExpectRefused(const std::string& content, const Lines& failure) {
+    db.Exec("delete from O2002TSW;");
+    Seed();
+    const Rows before = Tsw();
+    ClearLog();
+    auto result = Import("sld", content);
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_EQ(Tsw(), before);
+    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("SLD", failure, false));
+  }
 };
 
 // The mark is "*DEL" in TswSto; a record that carries "*DEL" itself is written and swept.
@@ -305,14 +317,7 @@ TEST_F(SldTest, LinesOfTheOtherLengthAreRejected) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    db.Exec("delete from O2002TSW;");
-    Seed();
-    const Rows before = Tsw();
-    ClearLog();
-    auto result = Import("sld", c.content);
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Tsw(), before);
-    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("SLD", c.failure, false));
+    ExpectRefused(c.content, c.failure);
   }
 }
 
@@ -332,19 +337,9 @@ TEST_F(SldTest, CtrlZInsideTheFileFailsAfterTheLengthChoice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    db.Exec("delete from O2002TSW;");
-    Seed();
-    const Rows before = Tsw();
-    ClearLog();
-    auto result = Import("sld", c.content);
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Tsw(), before);
-    EXPECT_EQ(tree.LogMessages(),
-              FiveFailedAttempts("SLD",
-                                 {"Ladomat: Zeile " + std::to_string(c.line) +
-                                  ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
-                                  "Schnittstellendatei, dahinter folgen weitere Daten!"},
-                                 false));
+    ExpectRefused(c.content, {"Ladomat: Zeile " + std::to_string(c.line) +
+                              ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
+                              "Schnittstellendatei, dahinter folgen weitere Daten!"});
   }
 }
 
