@@ -7,11 +7,6 @@
 namespace db {
 namespace {
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  return support::StrUpper(out);
-}
-
 bool Contains(const std::string& text, std::string_view name) {
   return text.find(name) != std::string::npos;
 }
@@ -25,7 +20,7 @@ constexpr EngineDescription kUnknownOdbc{Engine::kUnknown, ErrorNumbering::kOthe
 }  // namespace
 
 EngineDescription EngineFromDbmsName(std::string_view dbmsName) {
-  const std::string name = Upper(dbmsName);
+  const std::string name = support::Uppercased(dbmsName);
   if (Contains(name, "MARIADB") || Contains(name, "MYSQL")) return kMariaDb;
   if (Contains(name, "SQLITE")) return kOdbcSqlite;
   if (Contains(name, "ORACLE")) return kOracle;
@@ -33,7 +28,7 @@ EngineDescription EngineFromDbmsName(std::string_view dbmsName) {
 }
 
 EngineDescription EngineFromPrefixes(std::string_view prefixes) {
-  const std::string names = Upper(prefixes);
+  const std::string names = support::Uppercased(prefixes);
   if (Contains(names, "[MA-") || Contains(names, "MARIADB") || Contains(names, "MYSQL")) {
     return kMariaDb;
   }

@@ -10,8 +10,7 @@ namespace {
 enum class Driver { kMariaDb, kMySql, kUnknown };
 
 Driver DriverFromName(std::string_view name) {
-  std::string upper(name);
-  support::StrUpper(upper);
+  const std::string upper = support::Uppercased(name);
   if (upper.find("MAODBC") != std::string::npos) return Driver::kMariaDb;
   if (upper.find("MYODBC") != std::string::npos) return Driver::kMySql;
   return Driver::kUnknown;
@@ -40,8 +39,7 @@ bool ParseOption(std::string_view text, unsigned long& value) {
 }
 
 bool IsTrue(std::string_view text) {
-  std::string upper(Trimmed(text));
-  support::StrUpper(upper);
+  const std::string upper = support::Uppercased(Trimmed(text));
   return upper == "1" || upper == "YES" || upper == "ON" || upper == "TRUE";
 }
 

@@ -1,12 +1,12 @@
 #include "db/SQLHlp.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "support/Config.h"
 #include "support/Env.h"
 #include "support/Log.h"
 #include "support/Secure.h"
+#include "support/Text.h"
 
 namespace db {
 namespace {
@@ -65,9 +65,7 @@ void MaskSecret(std::string& text, std::string_view secret) {
 
 // Replaces the value of every attribute named name ("PWD=") of a connection text in text.
 void MaskAttribute(std::string& text, std::string_view name) {
-  auto upper = [](unsigned char c) { return static_cast<char>(std::toupper(c)); };
-  std::string folded(text.size(), '\0');
-  std::transform(text.begin(), text.end(), folded.begin(), upper);
+  std::string folded = support::Uppercased(text);
   for (std::size_t at = folded.find(name); at != std::string::npos;
        at = folded.find(name, at + 1)) {
     const std::size_t start = at + name.size();

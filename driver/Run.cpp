@@ -47,7 +47,7 @@ const char kBannerAndUsage[] =
     "\n"
     "Parameterfehler";
 
-std::string Upper(std::string text) { return support::StrUpper(text); }
+std::string Upper(std::string_view text) { return support::Uppercased(text); }
 
 }  // namespace
 

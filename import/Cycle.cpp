@@ -46,8 +46,7 @@ std::string DeleteLimit::Describe(long marked) const {
 
 bool IsMaxDelOption(std::string_view arg) {
   if (arg.size() < kMaxDelOption.size()) return false;
-  std::string head(arg.substr(0, kMaxDelOption.size()));
-  return support::StrUpper(head) == kMaxDelOption;
+  return support::Uppercased(arg.substr(0, kMaxDelOption.size())) == kMaxDelOption;
 }
 
 bool ParseMaxDel(std::string_view arg, DeleteLimit& limit) {

@@ -29,6 +29,11 @@ std::string& StrUpper(std::string& text) {
   return text;
 }
 
+std::string Uppercased(std::string_view text) {
+  std::string out(text);
+  return StrUpper(out);
+}
+
 std::string VFormatMessage(const char* format, std::va_list args) {
   std::array<char, kMessageBufferSize> buffer{};
   int n = std::vsnprintf(buffer.data(), buffer.size(), format, args);

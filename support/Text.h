@@ -17,6 +17,8 @@ std::string_view TrimmedRight(std::string_view text);
 
 // Converts the ASCII letters a-z to A-Z in place, leaving every other byte alone (no locale).
 std::string& StrUpper(std::string& text);
+// The same for a copy: text with its ASCII letters in upper case.
+std::string Uppercased(std::string_view text);
 
 // Every message is formatted into one buffer of this size before it is logged, so a message
 // holds at most kMessageBufferSize - 1 characters; longer results are cut there.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
+#include "tests/common/ImportLog.h"
 #include "tests/common/Testing.h"
 
 namespace testing_support {
@@ -44,9 +44,7 @@ std::vector<std::string> Lines(const std::string& path) {
 }  // namespace
 
 std::string SampleName(std::string_view typeCode) {
-  std::string name = "sample.";
-  for (char c : typeCode) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  return "sample." + Lower(std::string(typeCode));
 }
 
 std::string SamplePath(std::string_view typeCode) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "import/Importers.h"
 #include "tests/common/ExpectedRows.h"
+#include "tests/common/ImportLog.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/WorkTree.h"
 
@@ -55,9 +55,7 @@ std::vector<Sample> Samples() {
   std::vector<Sample> samples;
   for (const import::RegisteredType& entry : import::FileTypes()) {
     Sample sample;
-    for (const char c : entry.code()) {
-      sample.type += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
+    sample.type = testing_support::Lower(std::string(entry.code()));
     for (const testing_support::TableFile& file :
          testing_support::ReadExpectation(entry.code()).after) {
       sample.queries.push_back(QueryOf(file));

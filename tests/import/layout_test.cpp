@@ -14,6 +14,7 @@
 
 #include "import/Importers.h"
 #include "import/LadomatSQL.h"
+#include "support/Text.h"
 
 namespace {
 
@@ -89,11 +90,7 @@ TEST(LayoutTest, EveryPlaceholderBindsAFieldOfItsType) {
 
 // ---- Bindings by name --------------------------------------------------------------------
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Upper(std::string_view text) { return support::Uppercased(text); }
 
 // Columns whose value comes from a field of another name: the side tables that a record also
 // writes, keyed "TYPE TABLE.COLUMN" in upper case, with the field that feeds them.
