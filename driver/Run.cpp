@@ -1,4 +1,5 @@
 #include "driver/Run.h"
+#include "driver/WorkFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -93,13 +94,6 @@ RunDeps DefaultRunDeps() {
   return deps;
 }
 
-std::string WorkName(const std::string& sourceName) {
-  std::string work = sourceName;
-  std::size_t dot = work.rfind('.');
-  if (dot != std::string::npos) work.resize(dot);
-  return work + ".wrk";
-}
-
 int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   // The deletion threshold may stand anywhere after the file type; it is taken out before
   // the other rules read the arguments, which then mean what they mean without it.
@@ -173,15 +167,16 @@ int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   // 6. and 7. Work name; the source file out of the way.
   const std::string& sourceName = args[0];
   const std::string workName = WorkName(sourceName);
-  // A source that already is its own work file (an operator retrying a failed run with the
-  // work file it left) is not deleted as an old work file: it is imported as it is.
-  std::error_code ec;
-  if (!std::filesystem::equivalent(sourceName, workName, ec)) {
-    std::remove(workName.c_str());
-    if (std::rename(sourceName.c_str(), workName.c_str()) != 0) {
-      support::WriteLog("Quelldatei auf Server nicht gefunden.");
-      return kExitUsage;
+  const SourceAside aside = TakeSourceAside(sourceName, workName);
+  if (!aside.renamed) {
+    support::WriteLog("Quelldatei auf Server nicht gefunden.");
+    std::string note = "Ladomat: Die Quelldatei '" + sourceName +
+                       "' kann nicht in '" + workName + "' umbenannt werden: " + aside.reason + ".";
+    if (aside.earlierWorkKept) {
+      note += " Die Arbeitsdatei '" + workName + "' eines frueheren Laufs bleibt erhalten.";
     }
+    support::WriteLog(note);
+    return kExitUsage;
   }
 
   // 8. File type: the first three characters of the second argument, upper case.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "db/SQLHlp.h"
+#include "driver/WorkFile.h"
 #include "import/Importers.h"
 
 namespace driver {
@@ -42,9 +43,6 @@ struct RunDeps {
 
 // The defaults: the fixed paths, standard output, every importer, no session factory.
 RunDeps DefaultRunDeps();
-
-// The work name: the source name cut at its last "." (directories included) plus ".wrk".
-std::string WorkName(const std::string& sourceName);
 
 // Takes the /MAXDEL options out of args: those after the file type (from the third argument
 // on); limit receives the one given. Returns the first that is bad (not a count or a

@@ -45,12 +45,14 @@ std::string DeleteLimit::Describe(long marked) const {
 }
 
 bool IsMaxDelOption(std::string_view arg) {
-  if (arg.size() < kMaxDelOption.size()) return false;
-  return support::Uppercased(arg.substr(0, kMaxDelOption.size())) == kMaxDelOption;
+  return support::Uppercased(arg).find(kMaxDelName) != std::string::npos;
 }
 
 bool ParseMaxDel(std::string_view arg, DeleteLimit& limit) {
-  if (!IsMaxDelOption(arg)) return false;
+  if (arg.size() < kMaxDelOption.size() ||
+      support::Uppercased(arg.substr(0, kMaxDelOption.size())) != kMaxDelOption) {
+    return false;
+  }
   std::string_view value = arg.substr(kMaxDelOption.size());
   DeleteLimit parsed;
   parsed.kind = DeleteLimit::Kind::kRows;

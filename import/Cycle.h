@@ -44,7 +44,11 @@ struct DeleteLimit {
 
 // The prefix of the option, in any letter case.
 inline constexpr std::string_view kMaxDelOption = "/MAXDEL:";
-// Whether arg is a /MAXDEL option (well-formed or not).
+inline constexpr std::string_view kMaxDelName = "MAXDEL";
+// Whether arg is meant as a /MAXDEL option, well-formed or not: it holds "MAXDEL" in any
+// letter case. A misspelled threshold ("/MAXDEL=10", "-maxdel:10", "/MAXDEL" with its value
+// in the next argument) is a bad one, never an argument to ignore: ignoring it would let the
+// sweep delete without limit.
 bool IsMaxDelOption(std::string_view arg);
 // Reads "/MAXDEL:<n>" or "/MAXDEL:<p>%" (n from 0 to 999999999, p from 0 to 100, digits
 // only); false for any other text.

@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "support/Log.h"
@@ -227,15 +229,19 @@ TEST_F(RunTest, MaxDelAnywhereAfterTheTypeChangesNoOtherOption) {
   EXPECT_EQ(RunWith({source, "/MAXDEL:7"}), 90);
 }
 
-// A value that is not a count or a percentage ends the run before it connects.
+// A value that is not a count or a percentage ends the run before it connects, and so does
+// any misspelling of the option: an argument after the type that holds MAXDEL in any letter
+// case is never ignored like an unknown argument.
 TEST_F(RunTest, ABadMaxDelEndsWith90BeforeTheConnect) {
   for (const char* bad : {"/MAXDEL:", "/MAXDEL:-1", "/MAXDEL:5x", "/MAXDEL:101%", "/MAXDEL:%",
-                          "/MAXDEL:1000000000", "/MAXDEL: 5"}) {
+                          "/MAXDEL:1000000000", "/MAXDEL: 5", "/MAXDEL=10", "/MAXDEL10",
+                          "-MAXDEL:10", "/maxdel=50%", "MAXDEL:10", "/MAXDEL", "/x-MaxDel:1"}) {
     SCOPED_TRACE(bad);
     g_events.clear();
     session = std::make_unique<ScriptedSession>();
     std::remove(log.logPath().c_str());
-    EXPECT_EQ(RunWith({source, "20P", bad}), 90);
+    // "/MAXDEL 10" is two arguments: the option without its value, and a stray "10".
+    EXPECT_EQ(RunWith({source, "20P", bad, "10"}), 90);
     EXPECT_TRUE(g_events.empty() || g_events == std::vector<std::string>{"session:QWERTYU"})
         << ::testing::PrintToString(g_events);
     EXPECT_THAT(log.Messages(),
@@ -270,12 +276,52 @@ TEST_F(RunTest, UnknownTypeIsFoundAfterTheRename) {
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen"));  // no commit, no rollback
 }
 
-TEST_F(RunTest, MissingSourceEndsWith90AfterDeletingTheOldWorkFile) {
-  std::string missing = dir / "gone.20p";
-  WriteFile(dir / "gone.wrk", "old work file\n");
-  EXPECT_EQ(RunWith({missing, "20P"}), 90);
-  EXPECT_THAT(log.Messages(), ElementsAre("Quelldatei auf Server nicht gefunden."));
-  EXPECT_FALSE(FileExists(dir / "gone.wrk"));
+// A source that is not there, or cannot be renamed, ends the run with 90 and leaves the work
+// file of an earlier run: it may be the only copy of a delivery that failed and waits for
+// repair. The added line names the source and the system's reason.
+TEST_F(RunTest, ASourceThatCannotBeRenamedKeepsTheEarlierWorkFile) {
+  const std::string missing = dir / "gone.20p";
+  const std::string work = dir / "gone.wrk";
+  const std::string kept = " Die Arbeitsdatei '" + work + "' eines frueheren Laufs bleibt erhalten.";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::string reason;
+    bool earlierWork;
+  } cases[] = {
+      {"missing source, earlier work file", [&] { WriteFile(work, "old delivery\n"); },
+       "No such file or directory", true},
+      {"missing source, no work file", [] {}, "No such file or directory", false},
+      {"a folder as source",
+       [&] {
+         std::filesystem::create_directory(missing);
+         WriteFile(work, "old delivery\n");
+       },
+       "Not a directory", true},
+      {"a folder in the way of the work name",
+       [&] {
+         WriteFile(missing, "new delivery\n");
+         std::filesystem::create_directories(work + "/inside");
+       },
+       "Is a directory", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(missing);
+    std::filesystem::remove_all(work);
+    std::remove(log.logPath().c_str());
+    session = std::make_unique<ScriptedSession>();
+    c.prepare();
+    EXPECT_EQ(RunWith({missing, "20P"}), 90);
+    EXPECT_THAT(log.Messages(),
+                ElementsAre("Quelldatei auf Server nicht gefunden.",
+                            "Ladomat: Die Quelldatei '" + missing + "' kann nicht in '" + work +
+                                "' umbenannt werden: " + c.reason + "." +
+                                (c.earlierWork ? kept : "")));
+    if (c.earlierWork) {
+      EXPECT_EQ(ReadFile(work), "old delivery\n");
+    }
+  }
 }
 
 TEST_F(RunTest, AWorkFileGivenAsSourceIsImportedNotDeleted) {
