@@ -4,6 +4,14 @@
 # The import runs in <installation folder>/Ladomat/bin, where every path of the program
 # counts from. Exit code: the program's (0 imported; 90 wrong call or no file; 95 /MAXDEL
 # threshold reached, nothing changed; 99 failed).
+#
+# A threshold in percent needs its "%" escaped for the scheduler. cron cuts a command at an
+# unescaped "%" (the rest goes to standard input, and an "|| logger" alert behind it is lost):
+# write "\%" in a crontab. systemd reads "%" as a specifier: write "%%" in a unit. Both reach
+# the program as /MAXDEL:10% (scripts/check-scheduler-lines.sh checks these two lines):
+#   15 2 * * * /opt/gz/Ladomat/bin/ladomat-job.sh /opt/gz /srv/import/mgsst20p.20p 20P /MAXDEL:10\% || logger -t ladomat "20P import failed"
+#   ExecStart=/opt/gz/Ladomat/bin/ladomat-job.sh /opt/gz /srv/import/mgsst20p.20p 20P /MAXDEL:10%%
+# The Windows Task Scheduler passes "%" as it is.
 set -u
 if [ $# -lt 3 ]; then
   echo "usage: $0 <installation folder> <source file> <file type> [UPD] [/MAXDEL:...]" >&2
