@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/SQLHlp.h"
@@ -21,7 +22,7 @@ inline constexpr int kExitFailed = 99;  // no database, failed import, failed co
 // The sweep would have deleted more rows than /MAXDEL allows; nothing was changed.
 inline constexpr int kExitDeleteLimit = 95;
 
-// Status of an attempt beside the importers' 0, 2 and 4.
+// Status of an attempt beside the importers' own.
 inline constexpr int kStatusOpenFailed = 1;
 inline constexpr int kAttempts = 5;
 inline constexpr int kAttemptWaitSeconds = 10;
@@ -59,6 +60,39 @@ const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntr
 // The database date "YYYYMMDD" of the date query's "dd.mm.yyyy hh24:mi:ss"; empty when the
 // text is too short to hold a date.
 std::string DatabaseDate(const std::string& sysdate);
+
+// The prefix of the lines the program adds to the log beyond its standard messages.
+inline constexpr std::string_view kNotePrefix = "Ladomat: ";
+// The program's version, as its release packages name it.
+inline constexpr const char* kVersion = LADOMAT_VERSION;
+
+// The options of a run as its start line names them: "UPD", "/MAXDEL:<n>" or
+// "/MAXDEL:<p>%", blank-separated, or "keine".
+std::string OptionsText(bool updateMode, const import::DeleteLimit& limit);
+
+// The first line of a run that got past its arguments:
+// "Ladomat: Start Dateityp=<T> Quelldatei='<path>' Arbeitsdatei='<path>' Optionen='<options>'
+// Version=<v> Prozess=<pid>".
+std::string StartLine(const std::string& fileType, const std::string& source,
+                      const std::string& work, const std::string& options);
+
+// What a run did, for its last line.
+struct RunSummary {
+  std::string fileType;
+  // "importiert" (committed), "zurueckgerollt" (it wrote and took everything back, or its
+  // commit failed), "abgebrochen" (it ended before it wrote: settings, connection, source,
+  // file type), "Probelauf" (the preview, always rolled back).
+  const char* outcome = "abgebrochen";
+  int exitCode = 0;
+  import::ImportCounts counts;  // of the last attempt
+  int attempts = 0;
+  long seconds = 0;
+};
+
+// The last line of a run, in a fixed order a monitoring job reads with one pattern:
+// "Ladomat: Ende Dateityp=<T> Ergebnis=<outcome> Exitcode=<n> gelesen=<n> aktualisiert=<n>
+// eingefuegt=<n> geloescht=<n> fehlerhaft=<n> Versuche=<n> Sekunden=<n> Prozess=<pid>".
+std::string SummaryLine(const RunSummary& summary);
 
 // Runs the program with its arguments (without the program name); returns the exit code.
 int Run(const std::vector<std::string>& args, RunDeps& deps);

@@ -149,6 +149,9 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
       support::WriteLog(support::FormatTemplate(
           type.lengthMessage, {LengthQuote(type, line), static_cast<long>(lengths.readLimit),
                                static_cast<long>(line.size())}));
+      cycle.counts.failedLine = lineNumber;
+      cycle.counts.lengthFault = "Laenge Soll/Ist (" + std::to_string(lengths.readLimit) + "/" +
+                                 std::to_string(line.size()) + ")";
       return kWrongLength;
     }
     CutRecord(type.layout, line, lengths.IsLong(line.size()), record);

@@ -63,7 +63,11 @@ struct ImportCounts {
   long marked = 0;        // rows the mark marked
   long swept = 0;         // rows the sweep deleted
   bool sweepRan = false;  // whether the sweep ran
-  long failedLine = 0;    // the file's line of the record whose write failed, else 0
+  // The file's line of the record that stopped the import (its write failed, or its length
+  // is wrong), else 0.
+  long failedLine = 0;
+  // Of a record of a wrong length: why, on one line ("Laenge Soll/Ist (272/6)"); else empty.
+  std::string lengthFault;
 };
 
 // What the run hands an importer.

@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace support {
 namespace {
 
@@ -24,6 +30,14 @@ SystemEnv& SystemInstance() {
 Env* g_env = nullptr;
 
 }  // namespace
+
+long ProcessId() {
+#if defined(_WIN32)
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
 
 bool ReadWaitScale(double& scale) {
   scale = 1.0;

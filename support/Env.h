@@ -48,6 +48,9 @@ bool ReadWaitScale(double& scale);
 // ReadWaitScale refuses counts as 1 here; the run refuses it before it connects.
 void Wait(int seconds);
 
+// The id of this process, as the system's process list shows it.
+long ProcessId();
+
 // Value of an environment variable, or nullopt-like empty result with found=false.
 bool GetEnvVar(const char* name, std::string& value);
 

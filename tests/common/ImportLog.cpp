@@ -32,6 +32,17 @@ std::vector<std::string> FiveFailedAttempts(const std::string& type,
   return lines;
 }
 
+std::vector<std::string> WrongLength(std::vector<std::string> message, long lineNumber,
+                                     const std::string& work) {
+  const std::string& last = message.back();
+  const std::size_t at = last.rfind("Laenge Soll/Ist (");
+  std::string fault = at == std::string::npos ? last : last.substr(at);
+  while (!fault.empty() && fault.back() == ' ') fault.pop_back();
+  message.push_back("Ladomat: Falsche Satzlaenge in Zeile " + std::to_string(lineNumber) +
+                    " der Arbeitsdatei '" + work + "': " + fault + ".");
+  return message;
+}
+
 std::string LocalTimeNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

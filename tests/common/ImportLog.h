@@ -22,6 +22,11 @@ std::vector<std::string> FiveFailedAttempts(const std::string& type,
                                             const std::vector<std::string>& failure,
                                             bool reconnects);
 
+// The lines of a record of a wrong length: the type's message (its lines as the log splits
+// them) and the run's note after it, naming the line of the work file.
+std::vector<std::string> WrongLength(std::vector<std::string> message, long lineNumber,
+                                     const std::string& work = "in.wrk");
+
 // The local time as the log and the embedded database write it: "YYYY-MM-DD HH:MM:SS".
 std::string LocalTimeNow();
 

@@ -1,5 +1,6 @@
 #include "tests/common/Testing.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -84,8 +85,9 @@ LogCapture::~LogCapture() {
 std::string LogCapture::Text() const { return ReadFile(log_); }
 
 std::vector<std::string> LogCapture::Messages() const { return LogMessagesOf(Text()); }
+std::vector<std::string> LogCapture::Lines() const { return LogLinesOf(Text()); }
 
-std::vector<std::string> LogMessagesOf(const std::string& logText) {
+std::vector<std::string> LogLinesOf(const std::string& logText) {
   std::vector<std::string> messages;
   std::istringstream in(logText);
   std::string line;
@@ -95,6 +97,17 @@ std::vector<std::string> LogMessagesOf(const std::string& logText) {
     bool stamped = line.size() >= 20 && line[4] == '-' && line[10] == ' ' && line[19] == ' ';
     messages.push_back(stamped ? line.substr(20) : line);
   }
+  return messages;
+}
+
+bool IsRunFrameLine(const std::string& message) {
+  return message.rfind("Ladomat: Start ", 0) == 0 || message.rfind("Ladomat: Ende ", 0) == 0;
+}
+
+std::vector<std::string> LogMessagesOf(const std::string& logText) {
+  std::vector<std::string> messages = LogLinesOf(logText);
+  messages.erase(std::remove_if(messages.begin(), messages.end(), IsRunFrameLine),
+                 messages.end());
   return messages;
 }
 

@@ -59,6 +59,11 @@ class FakeEnv : public support::Env {
 
 // The lines of a log without their time stamps (a continuation line has none) and without
 // the CR of a CR LF line break.
+std::vector<std::string> LogLinesOf(const std::string& logText);
+// Whether a message is the start line or the summary line that frame every run.
+bool IsRunFrameLine(const std::string& message);
+// The messages of a log: its lines as LogLinesOf gives them, without the start and summary
+// lines of the runs (tests of their own check those).
 std::vector<std::string> LogMessagesOf(const std::string& logText);
 
 // Points the run log at a file in a temp directory and restores console and mode after.
@@ -67,7 +72,8 @@ class LogCapture {
   LogCapture();
   ~LogCapture();
   std::string Text() const;                   // the log file's content, "" if none
-  std::vector<std::string> Messages() const;  // the log lines without their time stamps
+  std::vector<std::string> Messages() const;  // LogMessagesOf the log
+  std::vector<std::string> Lines() const;     // LogLinesOf the log
   const std::string& logPath() const { return log_; }
   const std::string& oldLogPath() const { return old_; }
 

@@ -258,7 +258,8 @@ TEST_F(RunTest, DebugModePrintsInsteadOfLogging) {
   std::ostringstream console;
   support::SetConsole(&console);
   EXPECT_EQ(RunWith({source, "20P", "/D"}), 0);
-  EXPECT_EQ(console.str(), "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!\n");
+  EXPECT_THAT(testing_support::LogMessagesOf(console.str()),
+              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
   EXPECT_FALSE(FileExists(log.logPath()));
 }
 
@@ -413,9 +414,13 @@ TEST_F(RunTest, WorkFileThatCannotBeOpenedFailsTheAttempt) {
   g_workFile = dir / "in.wrk";
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   std::vector<std::string> messages = log.Messages();
-  ASSERT_EQ(messages.size(), 5u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(messages[i], "Oeffnen der Datei fehlgeschlagen.");
-  EXPECT_EQ(messages[4],
+  ASSERT_EQ(messages.size(), 9u);
+  for (int i = 0; i < 8; i += 2) {
+    EXPECT_EQ(messages[i], "Oeffnen der Datei fehlgeschlagen.");
+    EXPECT_EQ(messages[i + 1], "Ladomat: Die Arbeitsdatei '" + g_workFile +
+                                   "' kann nicht geoeffnet werden: No such file or directory.");
+  }
+  EXPECT_EQ(messages[8],
             "Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert werden!");
   EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
   EXPECT_EQ(g_events.back(), "rollback");
@@ -425,7 +430,11 @@ TEST_F(RunTest, ADirectoryDoesNotOpenAsWorkFile) {
   std::filesystem::remove(source);
   std::filesystem::create_directory(source);
   EXPECT_EQ(RunWith({source, "20P"}), 99);
-  EXPECT_EQ(log.Messages()[0], "Oeffnen der Datei fehlgeschlagen.");
+  EXPECT_THAT(log.Messages(),
+              ::testing::IsSupersetOf(std::vector<std::string>{
+                  "Oeffnen der Datei fehlgeschlagen.",
+                  "Ladomat: Die Arbeitsdatei '" + dir / "in.wrk" +
+                      "' kann nicht geoeffnet werden: Is a directory."}));
 }
 
 TEST_F(RunTest, FailedCommitIsNoSuccess) {

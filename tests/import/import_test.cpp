@@ -15,6 +15,7 @@
 
 namespace {
 
+using testing_support::WrongLength;
 using testing_support::FileExists;
 using testing_support::LocalTimeNow;
 using testing_support::Lower;
@@ -278,7 +279,7 @@ TEST_P(ImportCycleTest, WrongLengthFailsFiveAttemptsAndRollsBack) {
                          Line(type, "T4", "2000"));
     EXPECT_EQ(result.exitCode, 99) << result.output;
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(type, c.message, false));
+    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(type, WrongLength(c.message, 3), false));
     EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
   }
 }
@@ -563,7 +564,8 @@ TEST_F(ImportMndTest, LastLineOf129CharactersIsOfWrongLength) {
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(tree.LogMessages(),
             FiveFailedAttempts(
-                type, {"Falsche Satzlaenge! '" + last + "' Laenge Soll/Ist (130/129)"}, false));
+                type, WrongLength({"Falsche Satzlaenge! '" + last + "' Laenge Soll/Ist (130/129)"}, 2),
+                false));
 }
 
 TEST_F(ImportMndTest, TimeStampThatIsNoDateFailsTheWrite) {

@@ -16,6 +16,7 @@
 
 namespace {
 
+using testing_support::WrongLength;
 using testing_support::LocalTimeNow;
 using testing_support::Lower;
 
@@ -286,7 +287,7 @@ TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
                          LongLine(type, "T4", "V4"));
     EXPECT_EQ(result.exitCode, 99) << result.output;
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(type, c.message, false));
+    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(type, WrongLength(c.message, 3), false));
   }
   // A last line one short of the long length, without its line break.
   ClearLog();
@@ -296,9 +297,11 @@ TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
   EXPECT_EQ(
       tree.LogMessages(),
       FiveFailedAttempts(type,
-                         {"Falsche Satzlaenge! '" + longMinusOne + "' Laenge Soll/Ist (" +
-                          std::to_string(record.longLength) + "/" +
-                          std::to_string(record.longLength - 1) + ")" + type.lengthMessageEnd},
+                         WrongLength({"Falsche Satzlaenge! '" + longMinusOne + "' Laenge Soll/Ist (" +
+                                      std::to_string(record.longLength) + "/" +
+                                      std::to_string(record.longLength - 1) + ")" +
+                                      type.lengthMessageEnd},
+                                     2),
                          false));
 }
 

@@ -19,6 +19,7 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 using Lines = std::vector<std::string>;
 
+using testing_support::WrongLength;
 using testing_support::FiveFailedAttempts;
 using testing_support::RecordShapeOf;
 
@@ -166,10 +167,12 @@ TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
   auto result = Import("idn", line);
   EXPECT_EQ(result.exitCode, 99) << result.output;
   EXPECT_EQ(tree.LogText().find("SECRETPIN"), std::string::npos);
-  EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("IDN",
-                                                   {"Falsche Satzlaenge! '" + line.substr(0, 142) +
-                                                    "' Laenge Soll/Ist (368/366)"},
-                                                   false));
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts("IDN",
+                               WrongLength({"Falsche Satzlaenge! '" + line.substr(0, 142) +
+                                            "' Laenge Soll/Ist (368/366)"},
+                                           1),
+                               false));
 }
 
 std::string Today() { return testing_support::LocalTimeNow().substr(0, 10); }
@@ -305,15 +308,19 @@ TEST_F(SldTest, LinesOfTheOtherLengthAreRejected) {
   } cases[] = {
       {"short record in a long file",
        SldLong("I1", "S1", "8,0", "AMP1") + SldShort("I2", "S2", "4,0"),
-       {"Falsche Satzlaenge! '" + SldBody("I2", "S2", "4,0"), "' Laenge Soll/Ist (432/427)"}},
+       WrongLength({"Falsche Satzlaenge! '" + SldBody("I2", "S2", "4,0"),
+                    "' Laenge Soll/Ist (432/427)"},
+                   2)},
       // The long record reads as its first 427 characters; the rest comes back as a line.
       {"long record in a short file",
        SldShort("I1", "S1", "8,0") + longRecord,
-       {"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"}},
+       WrongLength({"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"},
+                   2)},
       // An empty first line chooses 427 whatever follows.
       {"empty first line",
        "\n" + longRecord,
-       {"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"}},
+       WrongLength({"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"},
+                   2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -527,7 +534,9 @@ TEST_F(BklTest, LastLineWithoutLineBreakIsOneShort) {
   EXPECT_EQ(Awb(), before);
   EXPECT_EQ(tree.LogMessages(),
             FiveFailedAttempts(
-                "BKL", {"Falsche Satzlaenge! '" + BklBody("A2", "J") + "' Laenge Soll/Ist (67/66)"},
+                "BKL",
+                WrongLength({"Falsche Satzlaenge! '" + BklBody("A2", "J") + "' Laenge Soll/Ist (67/66)"},
+                            2),
                 false));
 }
 
