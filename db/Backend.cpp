@@ -2,6 +2,7 @@
 
 #include "db/Client.h"
 #include "db/Odbc.h"
+#include "db/SQLHlp.h"
 #include "support/Env.h"
 #if defined(LADOMAT_WITH_SQLITE)
 #include "db/Sqlite.h"
@@ -20,6 +21,14 @@ std::unique_ptr<Backend> BackendFromEnvironment() {
   }
 #endif
   return nullptr;
+}
+
+std::string Backend::DescribeTarget(const Login& login) const {
+  if (login.service.empty()) {
+    return "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger "
+           "als " + std::to_string(kNetServiceLimit) + " Zeichen)";
+  }
+  return "die ODBC-Datenquelle '" + login.service + "' (NET8 der Konfigurationsdatei)";
 }
 
 }  // namespace db

@@ -131,6 +131,14 @@ int Session::dbOpen() {
   support::SecureWipe(password_);
   dbSystem_.clear();
   net_.clear();
+  // The login comes from the configuration file; when it cannot give one, the connect below
+  // fails as a refused login would, and this line says why.
+  const std::string configProblem =
+      backend_->NeedsLogin() ? support::ConfigFileProblem(configPath_, "LOGIN") : std::string();
+  if (!configProblem.empty()) {
+    support::WriteLog("Ladomat: Die Konfigurationsdatei '" + configPath_ +
+                      "' gibt keine Anmeldung her: " + configProblem + ".");
+  }
   auto lookup = [this](const char* key) {
     std::string value = support::ReadConfigValue("", key, 0, configPath_, cipherKey_).value;
     ReportUnreadable(key, value);
@@ -152,6 +160,8 @@ int Session::dbOpen() {
     ReportFoundRowsNotEnsured(net_, diagnostic_);
   } else if (code != 0) {
     LogLastDiagnostic();
+    support::WriteLog("Ladomat: Keine Verbindung ueber " +
+                      backend_->DescribeTarget(Login{login_, std::string(), net_}) + ".");
   }
   return code;
 }

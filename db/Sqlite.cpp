@@ -1,15 +1,18 @@
 #include "db/Sqlite.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
 #include "db/ErrorMap.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
+#include "support/Text.h"
 
 namespace db {
 namespace {
@@ -345,6 +348,15 @@ class SqliteConnection final : public Connection {
 class SqliteBackend final : public Backend {
  public:
   explicit SqliteBackend(std::string path) : path_(std::move(path)) {}
+
+  bool NeedsLogin() const override { return false; }
+
+  std::string DescribeTarget(const Login&) const override {
+    std::string target = "die SQLite-Datei '" + path_ + "' (LADOMAT_DB)";
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) target += ": " + support::SystemErrorText(errno);
+    return target;
+  }
 
   int Connect(const Login&, std::unique_ptr<Connection>& connection) override {
     sqlite3* raw = nullptr;

@@ -269,7 +269,7 @@ class ImportRun {
 
   void LogFileFault(const char* what, int error) const {
     support::WriteLog(std::string(kNotePrefix) + "Die Arbeitsdatei '" + workName_ + "' " + what +
-                      ": " + (error != 0 ? SystemErrorText(error) : std::string("unbekannt")) +
+                      ": " + support::SystemErrorText(error) +
                       ".");
   }
 

@@ -1,5 +1,7 @@
 #include "driver/WorkFile.h"
 
+#include "support/Text.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -35,9 +37,9 @@ std::string WindowsErrorText(DWORD error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-      return SystemErrorText(ENOENT);
+      return support::SystemErrorText(ENOENT);
     case ERROR_ACCESS_DENIED:
-      return SystemErrorText(EACCES);
+      return support::SystemErrorText(EACCES);
     default:
       break;
   }
@@ -64,8 +66,6 @@ std::string WorkName(const std::string& sourceName) {
   return work + ".wrk";
 }
 
-std::string SystemErrorText(int error) { return std::strerror(error); }
-
 SourceAside TakeSourceAside(const std::string& source, const std::string& work) {
   SourceAside result;
   std::error_code ec;
@@ -85,7 +85,7 @@ SourceAside TakeSourceAside(const std::string& source, const std::string& work) 
   if (std::rename(source.c_str(), work.c_str()) == 0) {
     result.renamed = true;
   } else {
-    result.reason = SystemErrorText(errno);
+    result.reason = support::SystemErrorText(errno);
   }
 #endif
   result.earlierWorkKept = !result.renamed && IsFile(work);

@@ -22,7 +22,4 @@ struct SourceAside {
 // with the file it left) counts as renamed and is imported as it is.
 SourceAside TakeSourceAside(const std::string& source, const std::string& work);
 
-// The system's text for an errno value, as strerror gives it.
-std::string SystemErrorText(int error);
-
 }  // namespace driver

@@ -76,33 +76,69 @@ std::string ValueField(const std::string& line, const Separators& s) {
   return Capped(line.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
 }
 
-}  // namespace
 
-ConfigEntry ReadConfigValue(std::string_view section, std::string_view key, std::int32_t number,
-                            const std::string& path, std::string_view cipherKey) {
-  TextFile file(path);
-  if (!file.IsOpen()) return ConfigEntry();
+// One record of the file: its section line and its entry line, fields taken apart, the value
+// still encrypted.
+struct RawRecord {
+  std::string section;
+  std::int32_t number = 0;
+  std::string key;
+  std::string storedValue;
+};
 
+// Reads the records of an open file from its start until visit returns true; whether it did.
+template <typename Visit>
+bool FindRecord(TextFile& file, Visit visit) {
   std::string sectionLine;
   std::string entryLine;
   while (file.ReadLine(kSectionLineLimit, sectionLine) &&
          file.ReadLine(kEntryLineLimit, entryLine)) {
     const Separators inSection = FindSeparators(sectionLine);
     const Separators inEntry = FindSeparators(entryLine);
+    RawRecord record;
+    record.section = MiddleField(sectionLine, inSection);
+    record.number = NumberField(entryLine, inEntry);
+    record.key = MiddleField(entryLine, inEntry);
+    record.storedValue = ValueField(entryLine, inEntry);
+    if (visit(record)) return true;
+  }
+  return false;
+}
 
-    ConfigEntry entry;
-    entry.section = MiddleField(sectionLine, inSection);
-    entry.number = NumberField(entryLine, inEntry);
-    entry.key = MiddleField(entryLine, inEntry);
-    if (entry.section != section && entry.key != key && entry.number != number) continue;
+}  // namespace
 
+ConfigEntry ReadConfigValue(std::string_view section, std::string_view key, std::int32_t number,
+                            const std::string& path, std::string_view cipherKey) {
+  TextFile file(path);
+  if (!file.IsOpen()) return ConfigEntry();
+  ConfigEntry found;
+  FindRecord(file, [&](const RawRecord& record) {
+    if (record.section != section && record.key != key && record.number != number) return false;
+    found.section = record.section;
+    found.number = record.number;
+    found.key = record.key;
     // An empty value field (the lone LF) holds no whole block and decrypts to "".
     std::string plain;
-    DecryptConfigValue(ValueField(entryLine, inEntry), plain, cipherKey);
-    entry.value = Capped(std::move(plain));
-    return entry;
+    DecryptConfigValue(record.storedValue, plain, cipherKey);
+    found.value = Capped(std::move(plain));
+    return true;
+  });
+  return found;
+}
+
+std::string ConfigFileProblem(const std::string& path, std::string_view requiredKey) {
+  TextFile file(path);
+  if (!file.IsOpen()) return SystemErrorText(file.Error());
+  std::string line;
+  if (!file.ReadLine(kSectionLineLimit, line)) {
+    return file.Failed() ? SystemErrorText(file.Error()) : std::string("die Datei ist leer");
   }
-  return ConfigEntry();
+  file.Rewind();
+  if (FindRecord(file, [&](const RawRecord& record) { return record.key == requiredKey; })) {
+    return std::string();
+  }
+  if (file.Failed()) return SystemErrorText(file.Error());
+  return "kein Eintrag " + std::string(requiredKey);
 }
 
 }  // namespace support

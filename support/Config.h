@@ -24,4 +24,9 @@ struct ConfigEntry {
 ConfigEntry ReadConfigValue(std::string_view section, std::string_view key, std::int32_t number,
                             const std::string& path, std::string_view cipherKey);
 
+// Why the configuration file at path cannot give the login: the system's reason when it cannot
+// be opened or read, "die Datei ist leer", or "kein Eintrag <requiredKey>" when no record has
+// that key; empty when it can.
+std::string ConfigFileProblem(const std::string& path, std::string_view requiredKey);
+
 }  // namespace support

@@ -110,4 +110,8 @@ long ParseDecimal(std::string_view text) {
   return static_cast<long>(value);
 }
 
+std::string SystemErrorText(int error) {
+  return error != 0 ? std::string(std::strerror(error)) : std::string("unbekannter Fehler");
+}
+
 }  // namespace support

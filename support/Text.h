@@ -61,4 +61,7 @@ std::string FormatTemplate(std::string_view format, std::initializer_list<Messag
 // the limits of a signed 32-bit integer.
 long ParseDecimal(std::string_view text);
 
+// The system's text for an errno value ("No such file or directory", "Permission denied").
+std::string SystemErrorText(int error);
+
 }  // namespace support

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -106,6 +108,7 @@ class RenamingBackend : public db::Backend {
     if (code == 0) connection = std::make_unique<RenamedConnection>(std::move(opened), dbmsName_);
     return code;
   }
+  bool NeedsLogin() const override { return real_->NeedsLogin(); }
 
  private:
   std::unique_ptr<db::Backend> real_;
@@ -158,14 +161,49 @@ TEST_F(SessionTest, NetServiceNameOfMoreThan40CharactersIsNotUsed) {
   }
 }
 
+// The configuration file that gives no login is named with the reason before the connect, and
+// the data source that refused after it.
 TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
-  // No configuration file: empty login; the backend refuses.
-  auto session = MakeSession({-1017});
-  EXPECT_EQ(session->dbOpen(), -1017);
-  EXPECT_THAT(log.Messages(),
-              ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -1017",
-                          "Datenbankmeldung: SQLSTATE 08001, Code -1017: vom Test verweigert"));
-  EXPECT_EQ(logins.at(0).user, "");
+  const std::string config = dir / "Quarvelin.Ini";
+  const std::string refused[] = {
+      "Datenbankverbindung fehlgeschlagen, Fehler: -1017",
+      "Datenbankmeldung: SQLSTATE 08001, Code -1017: vom Test verweigert"};
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+    std::string reason;  // "" when the file gives a login
+    std::string target;
+  } cases[] = {
+      {"no configuration file", [] {}, "No such file or directory",
+       "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger als 40 "
+       "Zeichen)"},
+      {"an empty file", [&] { WriteFile(config, ""); }, "die Datei ist leer",
+       "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger als 40 "
+       "Zeichen)"},
+      {"a folder", [&] { std::filesystem::create_directory(config); }, "Is a directory",
+       "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger als 40 "
+       "Zeichen)"},
+      {"no LOGIN", [&] { WriteFile(config, ConfigFile({{"PASS", "p"}, {"NET8", "GZPROD"}})); },
+       "kein Eintrag LOGIN", "die ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
+      {"a login", [&] { WriteFile(config, ConfigFile({{"LOGIN", "u"}, {"NET8", "GZPROD"}})); },
+       "", "die ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(config);
+    std::remove(log.logPath().c_str());
+    c.prepare();
+    logins.clear();
+    EXPECT_EQ(MakeSession({-1017})->dbOpen(), -1017);
+    std::vector<std::string> expected;
+    if (!c.reason.empty()) {
+      expected.push_back("Ladomat: Die Konfigurationsdatei '" + config +
+                         "' gibt keine Anmeldung her: " + c.reason + ".");
+    }
+    expected.insert(expected.end(), std::begin(refused), std::end(refused));
+    expected.push_back("Ladomat: Keine Verbindung ueber " + c.target + ".");
+    EXPECT_EQ(log.Messages(), expected);
+  }
 }
 
 // The driver's message is logged after the connect failure and after each failed attempt of
@@ -178,7 +216,10 @@ TEST_F(SessionTest, ADriverMessageQuotingThePasswordIsLoggedWithoutIt) {
   EXPECT_EQ(session.dbReconnect(), 0);
   const std::string refused =
       "Datenbankmeldung: SQLSTATE 28000, Code 1045: Anmeldung gzimport/***@GZPROD abgewiesen";
-  std::vector<std::string> expected{"Datenbankverbindung fehlgeschlagen, Fehler: -1017", refused};
+  std::vector<std::string> expected{
+      "Datenbankverbindung fehlgeschlagen, Fehler: -1017", refused,
+      "Ladomat: Keine Verbindung ueber die ODBC-Datenquelle 'GZPROD' (NET8 der "
+      "Konfigurationsdatei)."};
   for (int attempt = 1; attempt <= 5; ++attempt) {
     const std::string n = std::to_string(attempt);
     expected.push_back(n + ". Versuch zur Wiederherstellung der Datenbankverbindung!");
@@ -254,7 +295,9 @@ TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {
   EXPECT_FALSE(testing_support::FileExists(dir / "none.db"));  // not created
   EXPECT_THAT(log.Messages(),
               ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -12154",
-                          "Datenbankmeldung: Code 14: unable to open database file"));
+                          "Datenbankmeldung: Code 14: unable to open database file",
+                          "Ladomat: Keine Verbindung ueber die SQLite-Datei '" + dir / "none.db" +
+                              "' (LADOMAT_DB): No such file or directory."));
 }
 
 TEST_F(SessionTest, AFailedSchemaSwitchIsAFailedConnection) {
@@ -308,6 +351,7 @@ TEST_F(SessionTest, AConnectTextOver100CharactersIsRefused) {
 }
 
 TEST_F(SessionTest, ReconnectLogsEveryAttemptAndWaitsAfterEachFailure) {
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}}));
   auto session = MakeSession({0, -3113, -12541, 0});
   ASSERT_EQ(session->dbOpen(), 0);
   EXPECT_EQ(session->dbReconnect(), 1);
@@ -324,6 +368,7 @@ TEST_F(SessionTest, ReconnectLogsEveryAttemptAndWaitsAfterEachFailure) {
 }
 
 TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}}));
   auto session = MakeSession({0, -1, -1, -1, -1, -1});
   ASSERT_EQ(session->dbOpen(), 0);
   EXPECT_EQ(session->dbReconnect(), 0);
