@@ -169,10 +169,13 @@ class ImportRun {
   // read, so the run ends before it tries to connect.
   bool OpenSession() {
     std::string cipherKey;
-    if (!support::LoadConfigKey(deps_.keyFilePath, cipherKey)) {
+    std::string keyReason;
+    if (!support::LoadConfigKey(deps_.keyFilePath, cipherKey, keyReason)) {
       support::WriteLog(support::FormatMessage(
           "Kein Schluessel fuer die Konfigurationswerte: weder %s gesetzt noch %s lesbar.",
           support::kConfigKeyVariable, deps_.keyFilePath.c_str()));
+      support::WriteLog(std::string(kNotePrefix) + "Die Schluesseldatei '" +
+                        deps_.keyFilePath + "' gibt keinen Schluessel her: " + keyReason + ".");
       return false;
     }
     session_ = deps_.makeSession ? deps_.makeSession(cipherKey) : nullptr;

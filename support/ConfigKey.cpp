@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "support/Env.h"
+#include "support/Text.h"
 #include "support/TextFile.h"
 
 namespace support {
@@ -23,7 +24,13 @@ bool IsTrailingSpace(char c) {
 }  // namespace
 
 bool LoadConfigKey(const std::string& keyFilePath, std::string& key) {
+  std::string reason;
+  return LoadConfigKey(keyFilePath, key, reason);
+}
+
+bool LoadConfigKey(const std::string& keyFilePath, std::string& key, std::string& reason) {
   key.clear();
+  reason.clear();
   std::string text;
   if (GetEnvVar(kConfigKeyVariable, text) && !text.empty()) {
     key = std::move(text);
@@ -31,7 +38,14 @@ bool LoadConfigKey(const std::string& keyFilePath, std::string& key) {
   }
 
   TextFile file(keyFilePath);
-  if (!file.IsOpen() || !file.ReadLine(kKeyLineLimit, text)) return false;
+  if (!file.IsOpen()) {
+    reason = SystemErrorText(file.Error());
+    return false;
+  }
+  if (!file.ReadLine(kKeyLineLimit, text)) {
+    reason = file.Failed() ? SystemErrorText(file.Error()) : std::string("die Datei ist leer");
+    return false;
+  }
   // Editors leave traces that nobody means as part of the key: a byte-order mark at the
   // start, blanks, tabs or a CR at the end (and the line break itself).
   if (text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
@@ -39,6 +53,7 @@ bool LoadConfigKey(const std::string& keyFilePath, std::string& key) {
   }
   while (!text.empty() && IsTrailingSpace(text.back())) text.pop_back();
   key = std::move(text);
+  if (key.empty()) reason = "die erste Zeile ist leer";
   return !key.empty();
 }
 

@@ -15,5 +15,8 @@ inline constexpr const char* kConfigKeyVariable = "LADOMAT_KEY";
 // UTF-8 byte-order mark at its start and without trailing white space (blanks, tabs, CR).
 // Returns false when neither gives a non-empty key.
 bool LoadConfigKey(const std::string& keyFilePath, std::string& key);
+// The same; when it returns false, reason says why the key file gave no key (the system's
+// reason it cannot be read, "die Datei ist leer", "die erste Zeile ist leer").
+bool LoadConfigKey(const std::string& keyFilePath, std::string& key, std::string& reason);
 
 }  // namespace support

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -48,6 +49,8 @@ enum ExitCode : int {
   kExitRejected = 1,      // the import would stop at a line of a wrong length or at a Ctrl-Z
   kExitUsage = 2,         // wrong arguments, a file that cannot be read, no record to show,
                           // no database connection (--db)
+  kExitEmpty = 3,         // no record at all: the import of a type that sweeps would empty
+                          // its table
   kExitDeleteLimit = 95,  // --db: the deletion threshold would stop the import
 };
 
@@ -68,7 +71,8 @@ std::string Usage() {
          "            egal, nur die ersten drei Zeichen zaehlen)\n"
          "  --show N: zeigt Satz N Feld fuer Feld, wie der Import ihn schneidet\n"
          "Exit-Code: 0 Satzlaengen und Zeilenaufbau in Ordnung, 1 eine Zeile wuerde abgewiesen,\n"
-         "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N\n"
+         "           2 falscher Aufruf, Datei nicht lesbar oder kein Satz N, 3 kein Satz in der\n"
+         "           Datei (der Import wuerde die Zeilen des Dateityps loeschen)\n"
          "\n"
          "Aufruf: ladomat_check --db <Datei> <Dateityp> [UPD] "
          "[/MAXDEL:<Anzahl>|/MAXDEL:<Prozent>%]\n"
@@ -412,8 +416,19 @@ int Check(const Options& options, const import::FileType& type) {
               << "\n";
   }
   std::cout << "Zeilen abgewiesen: " << rejected << "\n";
+  const bool empty = records == 0 && rejected == 0;
   if (!stop.empty()) {
     std::cout << "Ergebnis: der Import wuerde bei " << stop << " abbrechen.\n";
+  } else if (empty && type.sweep != nullptr) {
+    std::cout << "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde jede Zeile des "
+                 "Dateityps "
+              << type.name
+              << " aus der Datenbank loeschen (ohne /MAXDEL ohne Grenze). Nur importieren, wenn "
+                 "das gewollt ist.\n";
+  } else if (empty) {
+    std::cout << "Ergebnis: die Datei enthaelt keinen Satz; der Import aendert nichts (der "
+                 "Dateityp "
+              << type.name << " loescht keine Zeilen).\n";
   } else {
     std::cout << "Ergebnis: Satzlaengen und Zeilenaufbau in Ordnung (die Datenbank prueft die "
                  "Werte erst beim Import).\n";
@@ -424,7 +439,8 @@ int Check(const Options& options, const import::FileType& type) {
               << records << " Saetze\n";
     return kExitUsage;
   }
-  return rejected > 0 ? kExitRejected : kExitAccepted;
+  if (rejected > 0) return kExitRejected;
+  return empty && type.sweep != nullptr ? kExitEmpty : kExitAccepted;
 }
 
 // ---- Preview against the database (--db) ----
@@ -447,10 +463,20 @@ std::string LastDatabaseMessage(const std::string& messages) {
   return found;
 }
 
-std::string LastLine(const std::string& messages) {
+// The last of the program's own notes ("Ladomat: ..."), else the last message: a message that
+// quotes a record with its line break runs over two lines, which come back joined.
+std::string LastNote(const std::string& messages) {
   std::istringstream lines(messages);
+  std::string note;
+  std::string previous;
   std::string last;
-  for (std::string line; std::getline(lines, line);) last = line;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(driver::kNotePrefix, 0) == 0) note = line.substr(driver::kNotePrefix.size());
+    previous = std::move(last);
+    last = std::move(line);
+  }
+  if (!note.empty()) return note;
+  if (!last.empty() && last.front() == '\'' && !previous.empty()) return previous + last;
   return last;
 }
 
@@ -511,6 +537,7 @@ int Preview(const std::vector<std::string>& givenArgs) {
   db::Session session(std::move(backend), support::NativePath(support::kConfigPath), cipherKey);
   support::SecureWipe(cipherKey);
 
+  const std::time_t started = support::CurrentEnv().Now();
   std::cout << "Probelauf: " << path << " als " << fileType
             << (updateMode ? " im Update-Modus" : "")
             << ", alle Aenderungen werden am Ende zurueckgenommen\n";
@@ -558,6 +585,17 @@ int Preview(const std::vector<std::string>& givenArgs) {
               << "\n";
   }
 
+  driver::RunSummary summary;
+  summary.fileType = fileType;
+  summary.outcome = "Probelauf";
+  summary.exitCode = status == import::kImported ? kExitAccepted
+                     : limitStops               ? kExitDeleteLimit
+                                                : kExitRejected;
+  summary.counts = counts;
+  summary.attempts = 1;
+  summary.seconds = static_cast<long>(support::CurrentEnv().Now() - started);
+  std::cout << driver::SummaryLine(summary) << "\n";
+
   if (status == import::kImported) {
     std::cout << "Ergebnis: der Import wuerde gelingen (nichts geaendert, zurueckgenommen).\n";
     return kExitAccepted;
@@ -571,8 +609,17 @@ int Preview(const std::vector<std::string>& givenArgs) {
   if (counts.failedLine > 0) std::cout << " bei Zeile " << counts.failedLine;
   std::cout << ", nichts geaendert.\n";
   const std::string said = LastDatabaseMessage(logged);
-  const std::string reason = said.empty() ? LastLine(logged) : said;
-  if (!reason.empty()) std::cout << (said.empty() ? "Grund: " : "") << reason << "\n";
+  if (!said.empty()) {
+    std::cout << said << "\n";
+  } else {
+    // The whole reason on one line: a message that quotes its record spans lines.
+    const std::string reason = !counts.lengthFault.empty()
+                                   ? "Falsche Satzlaenge in Zeile " +
+                                         std::to_string(counts.failedLine) + ": " +
+                                         counts.lengthFault
+                                   : LastNote(logged);
+    if (!reason.empty()) std::cout << "Grund: " << reason << "\n";
+  }
   return kExitRejected;
 }
 

@@ -554,7 +554,15 @@ int main(int argc, char** argv) {
   }
 
   std::string key;
-  if (!support::LoadConfigKey(options.keyFile, key)) {
+  std::string keyReason;
+  if (!support::LoadConfigKey(options.keyFile, key, keyReason)) {
+    if (!options.keyFile.empty()) {
+      std::fprintf(stderr,
+                   "ladomat_crypt: kein Schluessel: %s ist nicht gesetzt, und die "
+                   "Schluesseldatei '%s' gibt keinen her: %s\n",
+                   support::kConfigKeyVariable, options.keyFile.c_str(), keyReason.c_str());
+      return kExitNoKey;
+    }
     std::fprintf(stderr,
                  "ladomat_crypt: kein Schluessel: %s setzen oder --key-file <Pfad> angeben "
                  "(eine Datei, deren erste Zeile der Schluessel ist)\n",

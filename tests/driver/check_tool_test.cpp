@@ -101,6 +101,22 @@ TEST_F(CheckToolTest, CleanFilesCountTheirRecordsByLayout) {
   }
 }
 
+// A file without a record empties the table of a type that sweeps: no clean result.
+TEST_F(CheckToolTest, AFileWithoutARecordIsNoCleanResult) {
+  for (const char* content : {"", "\n\r\n", "\x1A"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(content)));
+    EXPECT_EQ(Check(content, {"20p"}), 3) << Out() << Err();
+    EXPECT_THAT(Out(), HasSubstr("Saetze gelesen: 0\n  Laenge 272: 0\nZeilen abgewiesen: 0\n"
+                                 "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde "
+                                 "jede Zeile des Dateityps 20P aus der Datenbank loeschen (ohne "
+                                 "/MAXDEL ohne Grenze). Nur importieren, wenn das gewollt ist.\n"));
+  }
+  // IDN deletes nothing.
+  EXPECT_EQ(Check("", {"idn"}), 0) << Out() << Err();
+  EXPECT_THAT(Out(), HasSubstr("Ergebnis: die Datei enthaelt keinen Satz; der Import aendert "
+                               "nichts (der Dateityp IDN loescht keine Zeilen).\n"));
+}
+
 TEST_F(CheckToolTest, ReportsEveryBadLineByItsPhysicalLineNumber) {
   for (const std::string eol : {"\n", "\r\n"}) {
     SCOPED_TRACE(eol.size());

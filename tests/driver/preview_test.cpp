@@ -82,8 +82,29 @@ TEST_F(PreviewTest, CountsWhatTheImportWouldDoAndRollsItBack) {
                       HasSubstr("Zeilen markiert: 10\n"),
                       HasSubstr("Zeilen, die der Abgleich loeschen wuerde: 8\n"),
                       HasSubstr(c.limit)));
+    // The counts in the words and order of the run's summary line.
+    EXPECT_THAT(result.output,
+                ::testing::ContainsRegex(
+                    "\nLadomat: Ende Dateityp=20P Ergebnis=Probelauf Exitcode=" +
+                    std::to_string(c.exitCode) +
+                    " gelesen=2 aktualisiert=2 eingefuegt=0 geloescht=8 fehlerhaft=0 Versuche=1 "
+                    "Sekunden=[0-9]+ Prozess=[0-9]+\n"));
     ExpectNothingChanged(before);
   }
+}
+
+// A line of a wrong length: the reason on one line, with the line of the file.
+TEST_F(PreviewTest, NamesTheLineOfARecordOfAWrongLength) {
+  const Rows before = db.Rows(kTable);
+  const auto result = Run(Records20P(2) + "kurz\n");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_THAT(result.output,
+              AllOf(HasSubstr("der Import wuerde fehlschlagen bei Zeile 3, nichts geaendert.\n"
+                              "Grund: Falsche Satzlaenge in Zeile 3: Laenge Soll/Ist (272/5)\n"),
+                    ::testing::ContainsRegex("Ergebnis=Probelauf Exitcode=1 gelesen=3 "
+                                             "aktualisiert=2 eingefuegt=0 geloescht=0 "
+                                             "fehlerhaft=1 ")));
+  ExpectNothingChanged(before);
 }
 
 TEST_F(PreviewTest, NamesTheLineAndTheDatabasesWordsOfAFailingRecord) {

@@ -85,8 +85,9 @@ TEST(ProgramTest, WithoutKeyNothingIsTried) {
   auto result = tree.Run({"in.20p", "20P"}, {{"LADOMAT_KEY", ""}});
   EXPECT_EQ(result.exitCode, 99);
   EXPECT_TRUE(FileExists(source));
-  ASSERT_EQ(tree.LogMessages().size(), 1u);
+  ASSERT_EQ(tree.LogMessages().size(), 2u);
   EXPECT_THAT(tree.LogMessages()[0], HasSubstr("Kein Schluessel"));
+  EXPECT_THAT(tree.LogMessages()[1], HasSubstr("Ladomat: Die Schluesseldatei '"));
 }
 
 TEST(ProgramTest, AnUnusableDatabaseSettingIsReported) {

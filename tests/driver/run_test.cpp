@@ -490,8 +490,20 @@ TEST_F(RunTest, WithoutAKeyTheRunEndsBeforeConnecting) {
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   EXPECT_TRUE(g_events.empty());
   EXPECT_TRUE(FileExists(source));
-  ASSERT_EQ(log.Messages().size(), 1u);
-  EXPECT_THAT(log.Messages()[0], HasSubstr("LADOMAT_KEY"));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre(HasSubstr("LADOMAT_KEY"),
+                          "Ladomat: Die Schluesseldatei '" + deps.keyFilePath +
+                              "' gibt keinen Schluessel her: No such file or directory."));
+  // An empty key file, and one whose first line holds only blanks.
+  for (const auto& [content, reason] :
+       {std::pair<const char*, const char*>{"", "die Datei ist leer"},
+        {"  \r\nKEY\n", "die erste Zeile ist leer"}}) {
+    WriteFile(deps.keyFilePath, content);
+    std::remove(log.logPath().c_str());
+    EXPECT_EQ(RunWith({source, "20P"}), 99);
+    EXPECT_EQ(log.Messages().back(), "Ladomat: Die Schluesseldatei '" + deps.keyFilePath +
+                                         "' gibt keinen Schluessel her: " + reason + ".");
+  }
 }
 
 TEST_F(RunTest, TheKeyFileServesWhenTheVariableIsUnset) {

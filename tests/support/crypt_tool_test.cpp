@@ -70,6 +70,23 @@ TEST_F(CryptToolTest, WritesFileThatLookupsByKeyRead) {
   }
 }
 
+// A key file that gives no key is named with the reason.
+TEST_F(CryptToolTest, AKeyFileWithoutAKeyIsNamedWithTheReason) {
+  ScopedEnvVar var("LADOMAT_KEY", nullptr);
+  const std::string keyFile = dir_ / "ladomat.key";
+  for (const auto& [content, reason] :
+       {std::pair<const char*, const char*>{nullptr, "No such file or directory"},
+        {"", "die Datei ist leer"},
+        {"\t \n", "die erste Zeile ist leer"}}) {
+    SCOPED_TRACE(reason);
+    std::remove(keyFile.c_str());
+    if (content != nullptr) WriteFile(keyFile, content);
+    EXPECT_EQ(Run("--key-file '" + keyFile + "' value", "tiger\n"), 2) << Err();
+    EXPECT_EQ(Err(), "ladomat_crypt: kein Schluessel: LADOMAT_KEY ist nicht gesetzt, und die "
+                     "Schluesseldatei '" + keyFile + "' gibt keinen her: " + reason + "\n");
+  }
+}
+
 TEST_F(CryptToolTest, ValueWithKeyFile) {
   ScopedEnvVar var("LADOMAT_KEY", nullptr);
   WriteFile(dir_ / "ladomat.key", std::string(kKey) + "\r\n");
