@@ -301,8 +301,9 @@ class OdbcConnection : public Connection {
     return kFoundRowsNotEnsured;
   }
 
-  // The data source's own entries that decide found rows, as the ODBC installer reads them
-  // (odbc.ini of unixODBC, the registry on Windows: user data sources, then system ones).
+  // The data source's entries, as the ODBC installer reads them (odbc.ini of unixODBC, the
+  // registry on Windows: user data sources, then system ones), with the values of those that
+  // decide found rows and the driver's other flags (the password is never read).
   static DataSourceOptions ReadDataSource(const std::string& name) {
     auto entry = [&name](const char* key) {
       char value[256] = {0};
@@ -314,9 +315,29 @@ class OdbcConnection : public Connection {
     };
     DataSourceOptions options;
     options.readable = !entry("Driver").empty();
-    options.option = entry("OPTION");
-    if (options.option.empty()) options.option = entry("OPTIONS");
-    options.foundRows = entry("FOUND_ROWS");
+    if (!options.readable) return options;
+    // Without an entry name the installer lists the names of the section, each ended by a NUL.
+    // A list that fills the buffer may have lost names at its end: it is read again into a
+    // larger one, and one that never fits leaves the data source unreadable.
+    constexpr std::size_t kLongestName = 256;
+    for (std::size_t size = 4096; size <= 262144; size *= 4) {
+      std::vector<char> names(size, '\0');
+      const int length = SQLGetPrivateProfileString(name.c_str(), nullptr, "", names.data(),
+                                                    static_cast<int>(size), "odbc.ini");
+      if (length < 0 || static_cast<std::size_t>(length) + kLongestName >= size) continue;
+      const std::string_view list(names.data(), static_cast<std::size_t>(length));
+      for (std::size_t at = 0; at < list.size();) {
+        std::size_t end = list.find('\0', at);
+        if (end == std::string_view::npos) end = list.size();
+        const std::string key(list.substr(at, end - at));
+        if (!key.empty()) {
+          options.entries.emplace_back(key, DecidesFlags(key) ? entry(key.c_str()) : "");
+        }
+        at = end + 1;
+      }
+      return options;
+    }
+    options.readable = false;
     return options;
   }
 
