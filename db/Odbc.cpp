@@ -64,12 +64,15 @@ std::string_view StripVendorPrefixes(std::string_view message) {
   return message;
 }
 
-// The one way into ODBC's results: every call's return passes here. Success, with or
-// without information, gives 0; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
-// deleted); a failure gives the Oracle number of the first diagnostic record of the handle,
-// or ORA-03114 where there is none: a driver that reports nothing has lost its connection or
-// never had one. Before the connection has told its DBMS name, the driver's message prefixes
-// decide which engine reported the failure.
+// The one way into ODBC's results: every call's return passes here. Success gives 0, and so
+// does success with information; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
+// deleted). Either fails, though, when a diagnostic record that comes with it carries an error
+// of the error table (RefusalCode: MariaDB's driver reports a value that strict mode refuses,
+// "Data truncated", as information, the statement having done nothing). A failure gives the
+// Oracle number of the first diagnostic record of the handle, or ORA-03114 where there is
+// none: a driver that reports nothing has lost its connection or never had one. Before the
+// connection has told its DBMS name, the driver's message prefixes decide which engine
+// reported the failure.
 struct Checker {
   SQLSMALLINT handleType;
   SQLHANDLE handle;
@@ -78,28 +81,60 @@ struct Checker {
   Diagnostic* diagnostic;  // receives what the driver said of a failure
 
   int operator()(SQLRETURN rc) const {
-    if (SQL_SUCCEEDED(rc)) return kSqlOk;
-    if (rc == SQL_NO_DATA) return kSqlNotFound;
+    if (rc == SQL_SUCCESS) return kSqlOk;
+    if (rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) {
+      const int refused = RefusalAmongRecords();
+      if (refused < 0) return refused;
+      return rc == SQL_NO_DATA ? kSqlNotFound : kSqlOk;
+    }
+    if (rc == SQL_INVALID_HANDLE || !Read(1)) {
+      *diagnostic = Diagnostic{};
+      return kSqlNotConnected;
+    }
+    int code = OracleCode(Error());
+    return code < 0 ? code : kSqlNotConnected;
+  }
+
+ private:
+  // The most diagnostic records of one call that are looked at for a refusal.
+  static constexpr SQLSMALLINT kMostRecords = 32;
+
+  // Reads diagnostic record number into *diagnostic; false when there is none.
+  bool Read(SQLSMALLINT number) const {
+    if (handle == SQL_NULL_HANDLE) return false;
     SQLCHAR state[6] = {0};
     SQLINTEGER native = 0;
     SQLCHAR message[1024] = {0};
     SQLSMALLINT length = 0;
-    if (rc == SQL_INVALID_HANDLE || handle == SQL_NULL_HANDLE ||
-        !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, number, state, &native, message,
                                      static_cast<SQLSMALLINT>(sizeof message), &length))) {
-      *diagnostic = Diagnostic{};
-      return kSqlNotConnected;
+      return false;
     }
-    std::string_view full(reinterpret_cast<const char*>(message));
     *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
-                             static_cast<long>(native), std::string(full)};
+                             static_cast<long>(native),
+                             std::string(reinterpret_cast<const char*>(message))};
+    return true;
+  }
+
+  // The record in *diagnostic as the error table reads it.
+  EngineError Error() const {
+    const std::string_view full = diagnostic->message;
     const std::string_view text = StripVendorPrefixes(full);
     const EngineDescription reporter =
         engineKnown ? engine : EngineFromPrefixes(full.substr(0, full.size() - text.size()));
-    EngineError error{reporter.errors, static_cast<long>(native),
-                      std::string_view(reinterpret_cast<const char*>(state)), text};
-    int code = OracleCode(error);
-    return code < 0 ? code : kSqlNotConnected;
+    return EngineError{reporter.errors, diagnostic->native, diagnostic->sqlState, text};
+  }
+
+  // The Oracle number of the first record that carries an error of the table, which
+  // *diagnostic then holds; 0 when none does, *diagnostic as it was.
+  int RefusalAmongRecords() const {
+    const Diagnostic before = *diagnostic;
+    for (SQLSMALLINT number = 1; number <= kMostRecords && Read(number); ++number) {
+      const int code = RefusalCode(Error());
+      if (code < 0) return code;
+    }
+    *diagnostic = before;
+    return 0;
   }
 };
 
