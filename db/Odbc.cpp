@@ -17,6 +17,7 @@
 
 #include "db/Engine.h"
 #include "db/ErrorMap.h"
+#include "db/SecretMask.h"
 #include "db/FoundRows.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
@@ -220,7 +221,38 @@ class OdbcConnection : public Connection {
         dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
   }
 
+  // What the engine says of a statement that binds a secret keeps no part of it.
   int Execute(std::string_view statement, const HostVars& hosts) override {
+    const int rc = ExecuteBound(statement, hosts);
+    MaskSecrets(diagnostic_.message, statement, hosts);
+    return rc;
+  }
+
+  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
+                 std::size_t outBufferSize) override {
+    const int rc = SelectBound(statement, hosts, out, outBufferSize);
+    MaskSecrets(diagnostic_.message, statement, hosts);
+    return rc;
+  }
+
+  int ExecuteImmediate(std::string_view statement) override {
+    ForgetLastCall();
+    if (!connected_) return kSqlNotConnected;
+    StmtHandle stmt;
+    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
+    if (rc != kSqlOk) return rc;
+    Translated translated = Translate(statement, engine_.engine);
+    if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
+    return Check(SQL_HANDLE_STMT, stmt.get())(
+        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
+                      static_cast<SQLINTEGER>(translated.text.size())));
+  }
+
+  int Commit() override { return EndTransaction(SQL_COMMIT); }
+  int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
+
+ private:
+  int ExecuteBound(std::string_view statement, const HostVars& hosts) {
     ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
@@ -239,8 +271,8 @@ class OdbcConnection : public Connection {
     return rc;
   }
 
-  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
-                 std::size_t outBufferSize) override {
+  int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
+                  std::size_t outBufferSize) {
     ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
@@ -266,23 +298,6 @@ class OdbcConnection : public Connection {
     return rc;
   }
 
-  int ExecuteImmediate(std::string_view statement) override {
-    ForgetLastCall();
-    if (!connected_) return kSqlNotConnected;
-    StmtHandle stmt;
-    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
-    if (rc != kSqlOk) return rc;
-    Translated translated = Translate(statement, engine_.engine);
-    if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
-    return Check(SQL_HANDLE_STMT, stmt.get())(
-        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
-                      static_cast<SQLINTEGER>(translated.text.size())));
-  }
-
-  int Commit() override { return EndTransaction(SQL_COMMIT); }
-  int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
-
- private:
   Checker Check(SQLSMALLINT type, SQLHANDLE handle) {
     return Checker{type, handle, engine_, engineKnown_, &diagnostic_};
   }
