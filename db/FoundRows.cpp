@@ -66,15 +66,9 @@ struct NamedFlag {
 // OPTION: 0 clears the flag, any other number sets it, whatever OPTION says. TCPIP chooses
 // between TCP/IP and a named pipe: TCPIP=1 clears the named-pipe flag, TCPIP=0 sets it.
 constexpr NamedFlag kMariaDbFlags[] = {
-    {"NAMEDPIPE", 8192},
-    {"TCPIP", 8192, true},
-    {"AUTO_RECONNECT", 4194304},
-    {"NO_PROMPT", 16},
-    {"USE_MYCNF", 65536},
-    {"FORWARDONLY", 2097152},
-    {"STREAMRS", 1048576},
-    {"NO_CACHE", 1048576},
-    {"NOBIGINT", 16384},
+    {"NAMEDPIPE", 8192},   {"TCPIP", 8192, true}, {"AUTO_RECONNECT", 4194304},
+    {"NO_PROMPT", 16},     {"USE_MYCNF", 65536},  {"FORWARDONLY", 2097152},
+    {"STREAMRS", 1048576}, {"NO_CACHE", 1048576}, {"NOBIGINT", 16384},
 };
 
 // MySQL Connector/ODBC's names of the OPTION bits. A data source of MariaDB's driver may carry
@@ -117,16 +111,19 @@ constexpr NamedFlag kMySqlFlags[] = {
 // them: those of the driver manager and MariaDB Connector/ODBC's other settings (server,
 // login, character set, time-outs, TLS, statement handling).
 constexpr std::string_view kOtherEntries[] = {
-    "DSN",         "DESCRIPTION",   "DRIVER",        "SERVER",       "SERVERNAME",
-    "UID",         "USER",          "PWD",           "PASSWORD",     "DATABASE",
-    "DB",          "PORT",          "SOCKET",        "CHARSET",      "INITSTMT",
-    "CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT", "TRACE",        "TRACEFILE",
-    "PLUGIN_DIR",  "SAVEFILE",      "SSLKEY",        "SSLCERT",      "SSLCA",
-    "SSLCAPATH",   "SSLCIPHER",     "SSLVERIFY",     "SSLCRL",       "SSLCRLPATH",
-    "SSLFP",       "SSLFPLIST",     "TLSPEERFP",     "TLSPEERFPLIST", "TLSVERSION",
-    "TLSKEYPWD",   "FORCETLS",      "SERVERKEY",     "INTERACTIVE",  "SCHEMANOERROR",
-    "NOLOCALINFILE", "NULLISCURRENT", "ATTR",        "EDSERVER",     "PREPONCLIENT",
-    "PSCACHESIZE", "MAXCACHEKEY",   "PCALLBACK",     "RCALLBACK",    "TRUNCDT",
+    "DSN",           "DESCRIPTION",   "DRIVER",      "SERVER",
+    "SERVERNAME",    "UID",           "USER",        "PWD",
+    "PASSWORD",      "DATABASE",      "DB",          "PORT",
+    "SOCKET",        "CHARSET",       "INITSTMT",    "CONN_TIMEOUT",
+    "READ_TIMEOUT",  "WRITE_TIMEOUT", "TRACE",       "TRACEFILE",
+    "PLUGIN_DIR",    "SAVEFILE",      "SSLKEY",      "SSLCERT",
+    "SSLCA",         "SSLCAPATH",     "SSLCIPHER",   "SSLVERIFY",
+    "SSLCRL",        "SSLCRLPATH",    "SSLFP",       "SSLFPLIST",
+    "TLSPEERFP",     "TLSPEERFPLIST", "TLSVERSION",  "TLSKEYPWD",
+    "FORCETLS",      "SERVERKEY",     "INTERACTIVE", "SCHEMANOERROR",
+    "NOLOCALINFILE", "NULLISCURRENT", "ATTR",        "EDSERVER",
+    "PREPONCLIENT",  "PSCACHESIZE",   "MAXCACHEKEY", "PCALLBACK",
+    "RCALLBACK",     "TRUNCDT",
 };
 
 const NamedFlag* FindFlag(const auto& table, std::string_view upperName) {

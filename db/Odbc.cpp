@@ -17,8 +17,8 @@
 
 #include "db/Engine.h"
 #include "db/ErrorMap.h"
-#include "db/SecretMask.h"
 #include "db/FoundRows.h"
+#include "db/SecretMask.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
@@ -111,9 +111,9 @@ struct Checker {
                                      static_cast<SQLSMALLINT>(sizeof message), &length))) {
       return false;
     }
-    *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
-                             static_cast<long>(native),
-                             std::string(reinterpret_cast<const char*>(message))};
+    *diagnostic =
+        Diagnostic{std::string(reinterpret_cast<const char*>(state)), static_cast<long>(native),
+                   std::string(reinterpret_cast<const char*>(message))};
     return true;
   }
 

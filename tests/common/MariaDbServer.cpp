@@ -204,8 +204,8 @@ MariaDbServer::MariaDbServer() {
 
 MariaDbServer::~MariaDbServer() { Stop(); }
 
-DataSource MariaDbServer::Source(const std::string& name,
-                                 const std::vector<std::pair<std::string, std::string>>& more) const {
+DataSource MariaDbServer::Source(
+    const std::string& name, const std::vector<std::pair<std::string, std::string>>& more) const {
   DataSource source{name, {}};
   for (const DataSource& plain : dataSources_) {
     if (plain.name == plainDsn_) source.entries = plain.entries;

@@ -185,8 +185,12 @@ TEST_F(OdbcTest, AValueTheServerRefusesFailsWithOraclesCodeAndTheServersWords) {
        "Data truncated for column 'GzdSta'"},
       {"too long", insertMnd, mnd("000021", "1"), -12899, "22001", 1406,
        "Data too long for column 'GzdNum'"},
-      {"out of range", "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdSta) values (:b0,:b1)",
-       {db::HostVar::Text("00001", 6), db::HostVar::Text("99999999999", 12)}, -1438, "22003", 1264,
+      {"out of range",
+       "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdSta) values (:b0,:b1)",
+       {db::HostVar::Text("00001", 6), db::HostVar::Text("99999999999", 12)},
+       -1438,
+       "22003",
+       1264,
        "Out of range value for column 'GzdSta'"},
   };
   for (const Case& c : cases) {

@@ -97,7 +97,8 @@ class MyCnfTrigger {
         "CREATE OR REPLACE TRIGGER MyCnfGelesen BEFORE INSERT ON MGSST20P FOR EACH ROW\n"
         "BEGIN\n"
         "  IF @ladomat_mycnf IS NULL THEN\n"
-        "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sitzung ohne die my.cnf der Datenquelle';\n"
+        "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sitzung ohne die my.cnf der "
+        "Datenquelle';\n"
         "  END IF;\n"
         "END//\n"
         "DELIMITER ;\n"));
@@ -135,7 +136,8 @@ TEST(MariaDbRunTest, AFlagTheDataSourceSetsByNameHoldsInTheImportingSession) {
     testing_support::TempDir dir;
     testing_support::WriteFile(dir / "my.cnf",
                                "[odbc]\ninit-command=SET @ladomat_mycnf='gelesen'\n");
-    const auto env = server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatMyCnf", c.entries)});
+    const auto env =
+        server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatMyCnf", c.entries)});
     testing_support::WorkTree tree;
     tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatMyCnf");
     tree.Put("in.20p", testing_support::Records20P(3));
@@ -167,7 +169,8 @@ TEST(MariaDbRunTest, ADataSourceEntryOfUnknownEffectEndsTheRunBeforeAnyWrite) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry.first);
     testing_support::TempDir dir;
-    const auto env = server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatUnklar", {c.entry})});
+    const auto env =
+        server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatUnklar", {c.entry})});
     testing_support::WorkTree tree;
     tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUnklar");
     const std::string source = tree.Put("in.20p", testing_support::Records20P(1));
