@@ -22,6 +22,7 @@
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
+#include "support/Text.h"
 
 namespace db {
 namespace {
@@ -385,6 +386,10 @@ class OdbcConnection : public Connection {
         }
         at = end + 1;
       }
+      // The list holds the entry that named the driver, or it is not the data source's.
+      options.readable =
+          std::any_of(options.entries.begin(), options.entries.end(),
+                      [](const auto& e) { return support::Uppercased(e.first) == "DRIVER"; });
       return options;
     }
     options.readable = false;
