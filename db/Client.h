@@ -62,6 +62,13 @@ struct HostVar {
     return host;
   }
   static HostVar Int(std::int32_t value) { return HostVar{Kind::kInt, {}, 0, value}; }
+  // The same host, its value a secret (the PIN of an identity): no part of it may show in a
+  // diagnostic of its statement.
+  HostVar Secret() const {
+    HostVar host = *this;
+    host.secret = true;
+    return host;
+  }
 
   Kind kind;
   // kText: the text without terminator; an empty text binds as NULL.
@@ -71,6 +78,7 @@ struct HostVar {
   // kInt: the value; as an indicator, -1 binds the paired value as NULL.
   std::int32_t value;
   bool nulTerminated = false;  // see CString
+  bool secret = false;         // see Secret
 };
 
 using HostVars = std::vector<HostVar>;
@@ -93,7 +101,8 @@ class Connection {
   virtual int Commit() = 0;
   virtual int Rollback() = 0;
 
-  // What the engine said about the last call that failed.
+  // What the engine said about the last call that failed. Where the statement bound a secret
+  // host, its quoted values are masked (MaskSecrets): no part of the secret shows.
   const Diagnostic& LastDiagnostic() const { return diagnostic_; }
 
   // The rows that the last Execute of an INSERT, UPDATE or DELETE processed (0 after any

@@ -31,8 +31,17 @@ constexpr NativeRow kNativeRows[] = {
     // fails only for a schema that does not exist.
     {ErrorNumbering::kMariaDb, 1044, -1435},
     {ErrorNumbering::kMariaDb, 1046, -942},   // ER_NO_DB_ERROR: an unqualified table, no schema set
+    // Values the column does not take, which Oracle refuses as well. In strict mode MariaDB
+    // fails the statement with them; its driver reports some as information only (1265, of
+    // SQLSTATE 01000), so they count wherever they stand among the diagnostics.
     {ErrorNumbering::kMariaDb, 1366, -1722},  // ER_TRUNCATED_WRONG_VALUE_FOR_FIELD: not a number
     {ErrorNumbering::kMariaDb, 1265, -1722},  // WARN_DATA_TRUNCATED, strict: "12ab" into a number
+    {ErrorNumbering::kMariaDb, 1292, -1722},  // ER_TRUNCATED_WRONG_VALUE: "12ab" as a number
+    {ErrorNumbering::kMariaDb, 1367, -1722},  // ER_ILLEGAL_VALUE_FOR_TYPE
+    {ErrorNumbering::kMariaDb, 1918, -1722},  // ER_BAD_DATA: an illegal value to convert
+    {ErrorNumbering::kMariaDb, 1264, -1438},  // ER_WARN_DATA_OUT_OF_RANGE: beyond the column
+    {ErrorNumbering::kMariaDb, 1690, -1426},  // ER_DATA_OUT_OF_RANGE: numeric overflow
+    {ErrorNumbering::kMariaDb, 1263, -1400},  // ER_WARN_NULL_TO_NOTNULL
     {ErrorNumbering::kMariaDb, 1142, -1031},  // ER_TABLEACCESS_DENIED_ERROR
     {ErrorNumbering::kMariaDb, 1213, -60},    // ER_LOCK_DEADLOCK
     {ErrorNumbering::kMariaDb, 1205, -30006},  // ER_LOCK_WAIT_TIMEOUT
@@ -95,6 +104,13 @@ int OtherEngineCode(ErrorNumbering numbering, long native) {
 }
 
 }  // namespace
+
+int RefusalCode(const EngineError& error) {
+  for (const NativeRow& row : kNativeRows) {
+    if (row.numbering == error.numbering && row.native == error.native) return row.oracle;
+  }
+  return 0;
+}
 
 int OracleCode(const EngineError& error) {
   // Messages that carry an Oracle number themselves ("ORA-01861: ...", raised by the

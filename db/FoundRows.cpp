@@ -1,6 +1,8 @@
 #include "db/FoundRows.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "support/Text.h"
 
@@ -26,16 +28,19 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A decimal number of digits only; false for anything else.
-bool ParseOption(std::string_view text, unsigned long& value) {
+// A decimal number of digits only, up to 32 bits (the width of OPTION); false for anything
+// else.
+bool ParseNumber(std::string_view text, unsigned long& value) {
   text = Trimmed(text);
   if (text.empty() || text.size() > 10) return false;
-  value = 0;
+  std::uint64_t number = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned long>(c - '0');
+    number = number * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  return value <= 0xFFFFFFFFUL;
+  if (number > 0xFFFFFFFFULL) return false;
+  value = static_cast<unsigned long>(number);
+  return true;
 }
 
 bool IsTrue(std::string_view text) {
@@ -50,7 +55,173 @@ FoundRowsPlan NotEnsured(std::string reason) {
   return plan;
 }
 
+// A flag of Connector/ODBC's OPTION that a data source can also set by name.
+struct NamedFlag {
+  std::string_view name;  // upper case
+  unsigned long bit;
+  bool inverse = false;  // a value other than 0 clears the bit, 0 sets it
+};
+
+// MariaDB Connector/ODBC's own named flags, in the order in which the driver reads them after
+// OPTION: 0 clears the flag, any other number sets it, whatever OPTION says. TCPIP chooses
+// between TCP/IP and a named pipe: TCPIP=1 clears the named-pipe flag, TCPIP=0 sets it.
+constexpr NamedFlag kMariaDbFlags[] = {
+    {"NAMEDPIPE", 8192},   {"TCPIP", 8192, true}, {"AUTO_RECONNECT", 4194304},
+    {"NO_PROMPT", 16},     {"USE_MYCNF", 65536},  {"FORWARDONLY", 2097152},
+    {"STREAMRS", 1048576}, {"NO_CACHE", 1048576}, {"NOBIGINT", 16384},
+};
+
+// MySQL Connector/ODBC's names of the OPTION bits. A data source of MariaDB's driver may carry
+// them (one written for MySQL's driver, or by an administrator who knows that one): a name set
+// to a number other than 0 adds its bit to the reconnect. Those that MariaDB's driver reads
+// itself are judged by its rules above.
+constexpr NamedFlag kMySqlFlags[] = {
+    {"FOUND_ROWS", 2},
+    {"BIG_PACKETS", 8},
+    {"NO_PROMPT", 16},
+    {"DYNAMIC_CURSOR", 32},
+    {"NO_SCHEMA", 64},
+    {"NO_DEFAULT_CURSOR", 128},
+    {"NO_LOCALE", 256},
+    {"PAD_SPACE", 512},
+    {"FULL_COLUMN_NAMES", 1024},
+    {"COMPRESSED_PROTO", 2048},
+    {"IGNORE_SPACE", 4096},
+    {"NAMED_PIPE", 8192},
+    {"NO_BIGINT", 16384},
+    {"NO_CATALOG", 32768},
+    {"USE_MYCNF", 65536},
+    {"SAFE", 131072},
+    {"NO_TRANSACTIONS", 262144},
+    {"LOG_QUERY", 524288},
+    {"NO_CACHE", 1048576},
+    {"FORWARD_CURSOR", 2097152},
+    {"AUTO_RECONNECT", 4194304},
+    {"AUTO_IS_NULL", 8388608},
+    {"ZERO_DATE_TO_MIN", 16777216},
+    {"MIN_DATE_TO_ZERO", 33554432},
+    {"MULTI_STATEMENTS", 67108864},
+    {"COLUMN_SIZE_S32", 134217728},
+    {"NO_BINARY_RESULT", 268435456},
+    {"DFLT_BIGINT_BIND_STR", 536870912},
+    {"NO_I_S", 1073741824},
+};
+
+// Entries of a data source that set no flag of OPTION, so that a reconnect with OPTION keeps
+// them: those of the driver manager and MariaDB Connector/ODBC's other settings (server,
+// login, character set, time-outs, TLS, statement handling).
+constexpr std::string_view kOtherEntries[] = {
+    "DSN",           "DESCRIPTION",   "DRIVER",      "SERVER",
+    "SERVERNAME",    "UID",           "USER",        "PWD",
+    "PASSWORD",      "DATABASE",      "DB",          "PORT",
+    "SOCKET",        "CHARSET",       "INITSTMT",    "CONN_TIMEOUT",
+    "READ_TIMEOUT",  "WRITE_TIMEOUT", "TRACE",       "TRACEFILE",
+    "PLUGIN_DIR",    "SAVEFILE",      "SSLKEY",      "SSLCERT",
+    "SSLCA",         "SSLCAPATH",     "SSLCIPHER",   "SSLVERIFY",
+    "SSLCRL",        "SSLCRLPATH",    "SSLFP",       "SSLFPLIST",
+    "TLSPEERFP",     "TLSPEERFPLIST", "TLSVERSION",  "TLSKEYPWD",
+    "FORCETLS",      "SERVERKEY",     "INTERACTIVE", "SCHEMANOERROR",
+    "NOLOCALINFILE", "NULLISCURRENT", "ATTR",        "EDSERVER",
+    "PREPONCLIENT",  "PSCACHESIZE",   "MAXCACHEKEY", "PCALLBACK",
+    "RCALLBACK",     "TRUNCDT",
+};
+
+const NamedFlag* FindFlag(const auto& table, std::string_view upperName) {
+  for (const NamedFlag& flag : table) {
+    if (flag.name == upperName) return &flag;
+  }
+  return nullptr;
+}
+
+bool IsOptionEntry(std::string_view upperName) {
+  return upperName == "OPTION" || upperName == "OPTIONS";
+}
+
+// An entry's name as the log line quotes it: printable, and not without end.
+std::string Quoted(std::string_view name) {
+  std::string text;
+  for (char c : name.substr(0, 60)) {
+    const auto byte = static_cast<unsigned char>(c);
+    text.push_back(byte >= 0x20 && byte < 0x7F ? c : '?');
+  }
+  return "'" + text + "'" + (name.size() > 60 ? "..." : "");
+}
+
+// The value of the entry named upperName, "" when the data source lacks it.
+std::string_view Value(const DataSourceOptions& dataSource, std::string_view upperName) {
+  for (const auto& [name, value] : dataSource.entries) {
+    if (support::Uppercased(Trimmed(name)) == upperName) return value;
+  }
+  return {};
+}
+
+// OPTION of the data source as MariaDB's driver reads it (OPTION over its alias OPTIONS); an
+// absent or empty one is 0. False when it is no number.
+bool OptionValue(const DataSourceOptions& dataSource, unsigned long& option) {
+  option = 0;
+  std::string_view text = Value(dataSource, "OPTION");
+  if (Trimmed(text).empty()) text = Value(dataSource, "OPTIONS");
+  return Trimmed(text).empty() || ParseNumber(text, option);
+}
+
+// MariaDB's driver reconnected with OPTION=<n>: n is every flag that the data source sets,
+// with found rows added.
+FoundRowsPlan PlanMariaDb(const DataSourceOptions& dataSource) {
+  unsigned long option = 0;
+  if (!OptionValue(dataSource, option)) {
+    return NotEnsured("OPTION der Datenquelle ist keine Zahl");
+  }
+  FoundRowsPlan plan;
+  if ((option & kOptionFoundRows) != 0) {
+    plan.action = FoundRowsPlan::Action::kCounted;
+    return plan;
+  }
+  // Every entry must be one the system can tell: an option it can carry over, or one that the
+  // reconnect keeps by itself.
+  for (const auto& [name, value] : dataSource.entries) {
+    const std::string upper = support::Uppercased(Trimmed(name));
+    if (IsOptionEntry(upper)) continue;
+    if (FindFlag(kMariaDbFlags, upper) != nullptr || FindFlag(kMySqlFlags, upper) != nullptr) {
+      unsigned long number = 0;
+      if (!Trimmed(value).empty() && !ParseNumber(value, number)) {
+        return NotEnsured("der Eintrag " + Quoted(name) + " der Datenquelle ist keine Zahl");
+      }
+      continue;
+    }
+    if (std::find(std::begin(kOtherEntries), std::end(kOtherEntries), upper) ==
+        std::end(kOtherEntries)) {
+      return NotEnsured("der Eintrag " + Quoted(name) +
+                        " der Datenquelle ist unbekannt und koennte eine Option setzen, die "
+                        "OPTION beim neuen Verbinden aufheben wuerde");
+    }
+  }
+  unsigned long flags = option;
+  for (const NamedFlag& flag : kMariaDbFlags) {
+    unsigned long number = 0;
+    if (!ParseNumber(Value(dataSource, flag.name), number)) continue;  // absent or empty
+    if ((number != 0) != flag.inverse) {
+      flags |= flag.bit;
+    } else {
+      flags &= ~flag.bit;
+    }
+  }
+  for (const NamedFlag& flag : kMySqlFlags) {
+    if (FindFlag(kMariaDbFlags, flag.name) != nullptr) continue;
+    unsigned long number = 0;
+    if (ParseNumber(Value(dataSource, flag.name), number) && number != 0) flags |= flag.bit;
+  }
+  plan.action = FoundRowsPlan::Action::kReconnect;
+  plan.attribute = ";OPTION=" + std::to_string(flags | kOptionFoundRows);
+  return plan;
+}
+
 }  // namespace
+
+bool DecidesFlags(std::string_view name) {
+  const std::string upper = support::Uppercased(Trimmed(name));
+  return IsOptionEntry(upper) || FindFlag(kMariaDbFlags, upper) != nullptr ||
+         FindFlag(kMySqlFlags, upper) != nullptr;
+}
 
 FoundRowsPlan PlanFoundRows(std::string_view driverName, const DataSourceOptions& dataSource) {
   const Driver driver = DriverFromName(driverName);
@@ -61,22 +232,20 @@ FoundRowsPlan PlanFoundRows(std::string_view driverName, const DataSourceOptions
   if (!dataSource.readable) {
     return NotEnsured("die Eintraege der Datenquelle sind nicht lesbar");
   }
+  if (driver == Driver::kMariaDb) return PlanMariaDb(dataSource);
+
+  // MySQL's named option adds itself to every other option, numeric or named.
   unsigned long option = 0;
-  if (!Trimmed(dataSource.option).empty() && !ParseOption(dataSource.option, option)) {
+  if (!OptionValue(dataSource, option)) {
     return NotEnsured("OPTION der Datenquelle ist keine Zahl");
   }
   FoundRowsPlan plan;
-  if ((option & kOptionFoundRows) != 0 ||
-      (driver == Driver::kMySql && IsTrue(dataSource.foundRows))) {
+  if ((option & kOptionFoundRows) != 0 || IsTrue(Value(dataSource, "FOUND_ROWS"))) {
     plan.action = FoundRowsPlan::Action::kCounted;
     return plan;
   }
   plan.action = FoundRowsPlan::Action::kReconnect;
-  // MySQL's named option adds itself to every other option; MariaDB's driver knows OPTION
-  // only, which replaces the data source's value: its other bits are carried over.
-  plan.attribute = driver == Driver::kMySql
-                       ? std::string(";FOUND_ROWS=1")
-                       : ";OPTION=" + std::to_string(option | kOptionFoundRows);
+  plan.attribute = ";FOUND_ROWS=1";
   return plan;
 }
 

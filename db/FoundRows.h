@@ -6,18 +6,27 @@
 //
 // The ODBC backend reads the data source's own options and, where found rows are not among
 // them, connects again with them added; where it cannot be sure, it does not import.
+//
+// MariaDB Connector/ODBC knows no named found-rows option: the connection is made again with
+// OPTION=<n>, and that value replaces every flag of the data source, those it sets in OPTION
+// and those it sets by name (USE_MYCNF=1, NO_PROMPT=1, ...). n is therefore the data source's
+// whole set of flags, as the driver reads them, with found rows added; a data source with an
+// entry whose effect on the flags the system cannot tell is not used.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace db {
 
-// What the data source holds, as the ODBC installer reads it; an entry it lacks is empty.
+// What the data source holds, as the ODBC installer reads it.
 struct DataSourceOptions {
   bool readable = false;  // the data source's entries could be read (it names its driver)
-  std::string option;     // OPTION (MariaDB's alias OPTIONS as well)
-  std::string foundRows;  // FOUND_ROWS (MySQL Connector/ODBC's named option)
+  // Every entry of the data source with its value, in the installer's order. The value of an
+  // entry that decides nothing about the driver's flags may be left empty.
+  std::vector<std::pair<std::string, std::string>> entries;
 };
 
 // Bit 2 of Connector/ODBC's OPTION: FLAG_FOUND_ROWS.
@@ -37,5 +46,9 @@ struct FoundRowsPlan {
 // The plan for a connection to MariaDB or MySQL through the driver of that name
 // (SQL_DRIVER_NAME: "libmaodbc.so", "maodbc.dll", "libmyodbc8a.so", "myodbc8w.dll", ...).
 FoundRowsPlan PlanFoundRows(std::string_view driverName, const DataSourceOptions& dataSource);
+
+// Whether PlanFoundRows needs the value of the entry named name (letter case ignored): the
+// option entries, named flags among them. The others are judged by their names alone.
+bool DecidesFlags(std::string_view name);
 
 }  // namespace db

@@ -18,9 +18,11 @@
 #include "db/Engine.h"
 #include "db/ErrorMap.h"
 #include "db/FoundRows.h"
+#include "db/SecretMask.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Secure.h"
+#include "support/Text.h"
 
 namespace db {
 namespace {
@@ -64,12 +66,15 @@ std::string_view StripVendorPrefixes(std::string_view message) {
   return message;
 }
 
-// The one way into ODBC's results: every call's return passes here. Success, with or
-// without information, gives 0; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
-// deleted); a failure gives the Oracle number of the first diagnostic record of the handle,
-// or ORA-03114 where there is none: a driver that reports nothing has lost its connection or
-// never had one. Before the connection has told its DBMS name, the driver's message prefixes
-// decide which engine reported the failure.
+// The one way into ODBC's results: every call's return passes here. Success gives 0, and so
+// does success with information; SQL_NO_DATA gives 1403 (no row fetched, no row updated or
+// deleted). Either fails, though, when a diagnostic record that comes with it carries an error
+// of the error table (RefusalCode: MariaDB's driver reports a value that strict mode refuses,
+// "Data truncated", as information, the statement having done nothing). A failure gives the
+// Oracle number of the first diagnostic record of the handle, or ORA-03114 where there is
+// none: a driver that reports nothing has lost its connection or never had one. Before the
+// connection has told its DBMS name, the driver's message prefixes decide which engine
+// reported the failure.
 struct Checker {
   SQLSMALLINT handleType;
   SQLHANDLE handle;
@@ -78,28 +83,60 @@ struct Checker {
   Diagnostic* diagnostic;  // receives what the driver said of a failure
 
   int operator()(SQLRETURN rc) const {
-    if (SQL_SUCCEEDED(rc)) return kSqlOk;
-    if (rc == SQL_NO_DATA) return kSqlNotFound;
+    if (rc == SQL_SUCCESS) return kSqlOk;
+    if (rc == SQL_SUCCESS_WITH_INFO || rc == SQL_NO_DATA) {
+      const int refused = RefusalAmongRecords();
+      if (refused < 0) return refused;
+      return rc == SQL_NO_DATA ? kSqlNotFound : kSqlOk;
+    }
+    if (rc == SQL_INVALID_HANDLE || !Read(1)) {
+      *diagnostic = Diagnostic{};
+      return kSqlNotConnected;
+    }
+    int code = OracleCode(Error());
+    return code < 0 ? code : kSqlNotConnected;
+  }
+
+ private:
+  // The most diagnostic records of one call that are looked at for a refusal.
+  static constexpr SQLSMALLINT kMostRecords = 32;
+
+  // Reads diagnostic record number into *diagnostic; false when there is none.
+  bool Read(SQLSMALLINT number) const {
+    if (handle == SQL_NULL_HANDLE) return false;
     SQLCHAR state[6] = {0};
     SQLINTEGER native = 0;
     SQLCHAR message[1024] = {0};
     SQLSMALLINT length = 0;
-    if (rc == SQL_INVALID_HANDLE || handle == SQL_NULL_HANDLE ||
-        !SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, number, state, &native, message,
                                      static_cast<SQLSMALLINT>(sizeof message), &length))) {
-      *diagnostic = Diagnostic{};
-      return kSqlNotConnected;
+      return false;
     }
-    std::string_view full(reinterpret_cast<const char*>(message));
-    *diagnostic = Diagnostic{std::string(reinterpret_cast<const char*>(state)),
-                             static_cast<long>(native), std::string(full)};
+    *diagnostic =
+        Diagnostic{std::string(reinterpret_cast<const char*>(state)), static_cast<long>(native),
+                   std::string(reinterpret_cast<const char*>(message))};
+    return true;
+  }
+
+  // The record in *diagnostic as the error table reads it.
+  EngineError Error() const {
+    const std::string_view full = diagnostic->message;
     const std::string_view text = StripVendorPrefixes(full);
     const EngineDescription reporter =
         engineKnown ? engine : EngineFromPrefixes(full.substr(0, full.size() - text.size()));
-    EngineError error{reporter.errors, static_cast<long>(native),
-                      std::string_view(reinterpret_cast<const char*>(state)), text};
-    int code = OracleCode(error);
-    return code < 0 ? code : kSqlNotConnected;
+    return EngineError{reporter.errors, diagnostic->native, diagnostic->sqlState, text};
+  }
+
+  // The Oracle number of the first record that carries an error of the table, which
+  // *diagnostic then holds; 0 when none does, *diagnostic as it was.
+  int RefusalAmongRecords() const {
+    const Diagnostic before = *diagnostic;
+    for (SQLSMALLINT number = 1; number <= kMostRecords && Read(number); ++number) {
+      const int code = RefusalCode(Error());
+      if (code < 0) return code;
+    }
+    *diagnostic = before;
+    return 0;
   }
 };
 
@@ -185,7 +222,38 @@ class OdbcConnection : public Connection {
         dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
   }
 
+  // What the engine says of a statement that binds a secret keeps no part of it.
   int Execute(std::string_view statement, const HostVars& hosts) override {
+    const int rc = ExecuteBound(statement, hosts);
+    MaskSecrets(diagnostic_.message, statement, hosts);
+    return rc;
+  }
+
+  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
+                 std::size_t outBufferSize) override {
+    const int rc = SelectBound(statement, hosts, out, outBufferSize);
+    MaskSecrets(diagnostic_.message, statement, hosts);
+    return rc;
+  }
+
+  int ExecuteImmediate(std::string_view statement) override {
+    ForgetLastCall();
+    if (!connected_) return kSqlNotConnected;
+    StmtHandle stmt;
+    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
+    if (rc != kSqlOk) return rc;
+    Translated translated = Translate(statement, engine_.engine);
+    if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
+    return Check(SQL_HANDLE_STMT, stmt.get())(
+        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
+                      static_cast<SQLINTEGER>(translated.text.size())));
+  }
+
+  int Commit() override { return EndTransaction(SQL_COMMIT); }
+  int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
+
+ private:
+  int ExecuteBound(std::string_view statement, const HostVars& hosts) {
     ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
@@ -204,8 +272,8 @@ class OdbcConnection : public Connection {
     return rc;
   }
 
-  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
-                 std::size_t outBufferSize) override {
+  int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
+                  std::size_t outBufferSize) {
     ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
@@ -231,23 +299,6 @@ class OdbcConnection : public Connection {
     return rc;
   }
 
-  int ExecuteImmediate(std::string_view statement) override {
-    ForgetLastCall();
-    if (!connected_) return kSqlNotConnected;
-    StmtHandle stmt;
-    int rc = Check(SQL_HANDLE_DBC, dbc_.get())(stmt.Allocate(dbc_.get()));
-    if (rc != kSqlOk) return rc;
-    Translated translated = Translate(statement, engine_.engine);
-    if (!translated.params.empty() || translated.into >= 0) return kSqlHostMissing;
-    return Check(SQL_HANDLE_STMT, stmt.get())(
-        SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(translated.text.data()),
-                      static_cast<SQLINTEGER>(translated.text.size())));
-  }
-
-  int Commit() override { return EndTransaction(SQL_COMMIT); }
-  int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
-
- private:
   Checker Check(SQLSMALLINT type, SQLHANDLE handle) {
     return Checker{type, handle, engine_, engineKnown_, &diagnostic_};
   }
@@ -301,8 +352,9 @@ class OdbcConnection : public Connection {
     return kFoundRowsNotEnsured;
   }
 
-  // The data source's own entries that decide found rows, as the ODBC installer reads them
-  // (odbc.ini of unixODBC, the registry on Windows: user data sources, then system ones).
+  // The data source's entries, as the ODBC installer reads them (odbc.ini of unixODBC, the
+  // registry on Windows: user data sources, then system ones), with the values of those that
+  // decide found rows and the driver's other flags (the password is never read).
   static DataSourceOptions ReadDataSource(const std::string& name) {
     auto entry = [&name](const char* key) {
       char value[256] = {0};
@@ -314,9 +366,33 @@ class OdbcConnection : public Connection {
     };
     DataSourceOptions options;
     options.readable = !entry("Driver").empty();
-    options.option = entry("OPTION");
-    if (options.option.empty()) options.option = entry("OPTIONS");
-    options.foundRows = entry("FOUND_ROWS");
+    if (!options.readable) return options;
+    // Without an entry name the installer lists the names of the section, each ended by a NUL.
+    // A list that fills the buffer may have lost names at its end: it is read again into a
+    // larger one, and one that never fits leaves the data source unreadable.
+    constexpr std::size_t kLongestName = 256;
+    for (std::size_t size = 4096; size <= 262144; size *= 4) {
+      std::vector<char> names(size, '\0');
+      const int length = SQLGetPrivateProfileString(name.c_str(), nullptr, "", names.data(),
+                                                    static_cast<int>(size), "odbc.ini");
+      if (length < 0 || static_cast<std::size_t>(length) + kLongestName >= size) continue;
+      const std::string_view list(names.data(), static_cast<std::size_t>(length));
+      for (std::size_t at = 0; at < list.size();) {
+        std::size_t end = list.find('\0', at);
+        if (end == std::string_view::npos) end = list.size();
+        const std::string key(list.substr(at, end - at));
+        if (!key.empty()) {
+          options.entries.emplace_back(key, DecidesFlags(key) ? entry(key.c_str()) : "");
+        }
+        at = end + 1;
+      }
+      // The list holds the entry that named the driver, or it is not the data source's.
+      options.readable =
+          std::any_of(options.entries.begin(), options.entries.end(),
+                      [](const auto& e) { return support::Uppercased(e.first) == "DRIVER"; });
+      return options;
+    }
+    options.readable = false;
     return options;
   }
 

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "db/ErrorMap.h"
+#include "db/SecretMask.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
 #include "support/Text.h"
@@ -204,40 +205,18 @@ class SqliteConnection final : public Connection {
 
   int Begin() { return Exec("BEGIN"); }
 
+  // What the engine says of a statement that binds a secret keeps no part of it.
   int Execute(std::string_view statement, const HostVars& hosts) override {
-    ForgetLastCall();
-    sqlite3_stmt* stmt = nullptr;
-    int code = Prepare(statement, hosts, stmt);
-    if (code != 0) return code;
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // no statement of the system returns rows here
-    code = rc == SQLITE_DONE ? 0 : Code(db_.get(), rc, diagnostic_);
-    Finish(stmt);
-    if (code == 0 && CountsRows(statement)) {
-      rows_ = sqlite3_changes(db_.get());
-      if (rows_ == 0) code = kSqlNotFound;
-    }
-    return Settle(code);
+    const int rc = ExecuteBound(statement, hosts);
+    MaskSecrets(diagnostic_.message, statement, hosts);
+    return rc;
   }
 
   int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                  std::size_t outBufferSize) override {
-    ForgetLastCall();
-    sqlite3_stmt* stmt = nullptr;
-    int code = Prepare(statement, hosts, stmt);
-    if (code != 0) return code;
-    int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
-      code = kSqlNullFetched;
-    } else if (rc == SQLITE_ROW) {
-      std::string_view value = TextArg(sqlite3_column_value(stmt, 0));
-      out.assign(value.substr(0, outBufferSize > 0 ? outBufferSize - 1 : 0));
-      code = 0;
-    } else {
-      code = rc == SQLITE_DONE ? kSqlNotFound : Code(db_.get(), rc, diagnostic_);
-    }
-    Finish(stmt);
-    return Settle(code);
+    const int rc = SelectBound(statement, hosts, out, outBufferSize);
+    MaskSecrets(diagnostic_.message, statement, hosts);
+    return rc;
   }
 
   int ExecuteImmediate(std::string_view statement) override {
@@ -257,6 +236,42 @@ class SqliteConnection final : public Connection {
   int Rollback() override { return EndTransaction("ROLLBACK"); }
 
  private:
+  int ExecuteBound(std::string_view statement, const HostVars& hosts) {
+    ForgetLastCall();
+    sqlite3_stmt* stmt = nullptr;
+    int code = Prepare(statement, hosts, stmt);
+    if (code != 0) return code;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // no statement of the system returns rows here
+    code = rc == SQLITE_DONE ? 0 : Code(db_.get(), rc, diagnostic_);
+    Finish(stmt);
+    if (code == 0 && CountsRows(statement)) {
+      rows_ = sqlite3_changes(db_.get());
+      if (rows_ == 0) code = kSqlNotFound;
+    }
+    return Settle(code);
+  }
+
+  int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
+                  std::size_t outBufferSize) {
+    ForgetLastCall();
+    sqlite3_stmt* stmt = nullptr;
+    int code = Prepare(statement, hosts, stmt);
+    if (code != 0) return code;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_NULL) {
+      code = kSqlNullFetched;
+    } else if (rc == SQLITE_ROW) {
+      std::string_view value = TextArg(sqlite3_column_value(stmt, 0));
+      out.assign(value.substr(0, outBufferSize > 0 ? outBufferSize - 1 : 0));
+      code = 0;
+    } else {
+      code = rc == SQLITE_DONE ? kSqlNotFound : Code(db_.get(), rc, diagnostic_);
+    }
+    Finish(stmt);
+    return Settle(code);
+  }
+
   int Exec(const char* sql) {
     int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? 0 : Code(db_.get(), rc, diagnostic_);

@@ -19,7 +19,7 @@ constexpr Field kLayout[] = {
     {.id = kIdnNam, .name = "AswNam", .position = 82, .width = 50},
     {.id = kIdnSpr, .name = "AswSpr", .position = 132, .width = 5},
     {.id = kIdnBkl, .name = "AswBkl", .position = 137, .width = 5},
-    {.id = kIdnPin, .name = "AswPin", .position = 142, .width = 32},
+    {.id = kIdnPin, .name = "AswPin", .position = 142, .width = 32, .secret = true},
     {.id = kIdnCod, .name = "AswCod", .position = 174, .width = 5},
     {.id = kIdnGrp, .name = "AswGrp", .position = 179, .width = 5},
     {.id = kIdnLiz, .name = "AswLiz", .position = 184, .width = 5},

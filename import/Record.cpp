@@ -30,7 +30,8 @@ void FillHosts(const Statement& statement, const Record& record, db::HostVars& h
       hosts.push_back(db::HostVar::Int(record.ints[i]));
     } else {
       // A field is cut at its first NUL, so the string is a C string as it stands.
-      hosts.push_back(db::HostVar::CString(record.fields[i], record.layout[i].BufferSize()));
+      db::HostVar host = db::HostVar::CString(record.fields[i], record.layout[i].BufferSize());
+      hosts.push_back(record.layout[i].secret ? host.Secret() : host);
     }
   }
 }

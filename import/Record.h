@@ -26,6 +26,9 @@ struct Field {
   // Declared size of the field's buffer, terminator included; 0: one byte wider than the
   // field. Bound as the text's declared length.
   std::uint16_t bufferSize = 0;
+  // A secret (the PIN of an identity): bound as a secret host, so that no part of its value
+  // shows in what the database says of the statement; the check tool never shows it.
+  bool secret = false;
 
   constexpr std::size_t BufferSize() const { return bufferSize != 0 ? bufferSize : width + 1u; }
 };

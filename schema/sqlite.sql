@@ -4,7 +4,9 @@
 -- width of their field in the interface file: a longer value fails its named length check,
 -- as it fails on the Oracle column. Comparisons use SQLite's binary collation, so trailing
 -- blanks count. Dates are held as text 'YYYY-MM-DD HH:MM:SS'. Status and number columns have
--- integer affinity, so a status bound as the text '4' is stored, and compared, as the number 4.
+-- integer affinity, so a status bound as the text '4' is stored, and compared, as the number 4;
+-- a text that is no number ('1x') fails with ORA-01722 there, as on an Oracle NUMBER column,
+-- instead of being stored as text (the triggers at the end).
 --
 -- Key indexes serve the updates and are not unique: a record whose key holds a NULL never
 -- matches an existing row and is inserted as a new row each time. Unique indexes stand where
@@ -386,3 +388,44 @@ CREATE TABLE IF NOT EXISTS MGSSTFCD (
   CONSTRAINT MGSSTFCD_FCDFcd_len CHECK (length(FCDFcd) <= 5)
 );
 CREATE INDEX IF NOT EXISTS MGSSTFCD_key ON MGSSTFCD (FCDLiz, FCDMnd, FCDNum);
+
+-- Number columns take numbers only. SQLite keeps a text that does not read as a number as text
+-- in a column of integer affinity; Oracle refuses it ("ORA-01722: invalid number"), and so do
+-- these triggers, with Oracle's message, which the program reads as Oracle's code. They look at
+-- the value as the column holds it: ' 12', '+1', '1e2' and '1.5' are numbers there.
+CREATE TRIGGER IF NOT EXISTS GZS112GZD_GzdSta_num_ins BEFORE INSERT ON GZS112GZD
+  WHEN typeof(NEW.GzdSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS112GZD_GzdSta_num_upd BEFORE UPDATE OF GzdSta ON GZS112GZD
+  WHEN typeof(NEW.GzdSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS113STO_StoSta_num_ins BEFORE INSERT ON GZS113STO
+  WHEN typeof(NEW.StoSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS113STO_StoSta_num_upd BEFORE UPDATE OF StoSta ON GZS113STO
+  WHEN typeof(NEW.StoSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS113AWV_AwvSta_num_ins BEFORE INSERT ON GZS113AWV
+  WHEN typeof(NEW.AwvSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS113AWV_AwvSta_num_upd BEFORE UPDATE OF AwvSta ON GZS113AWV
+  WHEN typeof(NEW.AwvSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS120KID_KidNum_num_ins BEFORE INSERT ON GZS120KID
+  WHEN typeof(NEW.KidNum) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS120KID_KidNum_num_upd BEFORE UPDATE OF KidNum ON GZS120KID
+  WHEN typeof(NEW.KidNum) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS120KID_KidSta_num_ins BEFORE INSERT ON GZS120KID
+  WHEN typeof(NEW.KidSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS120KID_KidSta_num_upd BEFORE UPDATE OF KidSta ON GZS120KID
+  WHEN typeof(NEW.KidSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS301AWB_AwbSta_num_ins BEFORE INSERT ON GZS301AWB
+  WHEN typeof(NEW.AwbSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;
+CREATE TRIGGER IF NOT EXISTS GZS301AWB_AwbSta_num_upd BEFORE UPDATE OF AwbSta ON GZS301AWB
+  WHEN typeof(NEW.AwbSta) = 'text'
+  BEGIN SELECT RAISE(ABORT, 'ORA-01722: invalid number'); END;

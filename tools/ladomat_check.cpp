@@ -84,13 +84,6 @@ std::string Usage() {
          "           Datenbankverbindung\n";
 }
 
-// Fields never shown, whatever they hold.
-struct HiddenField {
-  std::string_view type;
-  std::string_view column;
-};
-constexpr HiddenField kHiddenFields[] = {{"IDN", "AswPin"}};
-
 // Values the type's rules put into the integer slots of a record. A slot that stands for a
 // field of the layout is shown in that field's place (NULL where its indicator is -1); the
 // others are shown after the fields.
@@ -182,12 +175,6 @@ bool ParseOptions(int argc, char** argv, Options& options, bool& help) {
 const import::FileType* FindType(const std::string& argument) {
   const import::RegisteredType* entry = import::FindFileType(driver::FileTypeOf(argument));
   return entry != nullptr ? &entry->type : nullptr;
-}
-
-bool IsHidden(const import::FileType& type, std::string_view column) {
-  return std::any_of(std::begin(kHiddenFields), std::end(kHiddenFields), [&](const HiddenField& f) {
-    return f.type == type.name && f.column == column;
-  });
 }
 
 // Control characters (the line break, a CR without LF, NUL) made visible.
@@ -293,7 +280,7 @@ std::string ShowRecord(const import::FileType& type, const import::RecordLengths
     const std::string where =
         std::to_string(field.position + 1) + "-" + std::to_string(field.position + field.width);
     std::string value;
-    if (IsHidden(type, field.name)) {
+    if (field.secret) {  // the layout's secrets (the PIN) are never shown
       value = "(verborgen)";
     } else if (field.longOnly && !isLong) {
       value = "NULL (nur im langen Satz)";

@@ -41,6 +41,16 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
+// The odbc.ini that holds the data sources.
+std::string OdbcIni(const std::vector<DataSource>& sources) {
+  std::string ini;
+  for (const DataSource& source : sources) {
+    ini += "[" + source.name + "]\n";
+    for (const auto& [key, value] : source.entries) ini += key + "=" + value + "\n";
+  }
+  return ini;
+}
+
 }  // namespace
 
 MariaDbServer::MariaDbServer() {
@@ -186,18 +196,33 @@ MariaDbServer::MariaDbServer() {
       {plainDsn_, {{"Description", "GZSYSTEM"}, {"Driver", "MariaDB Test"},
                    {"SOCKET", socket_}, {"CHARSET", "latin1"}}},
   };
-  std::string ini;
-  for (const DataSource& source : dataSources_) {
-    ini += "[" + source.name + "]\n";
-    for (const auto& [key, value] : source.entries) ini += key + "=" + value + "\n";
-  }
-  WriteFile(odbcIni_, ini);
+  WriteFile(odbcIni_, OdbcIni(dataSources_));
   setenv("ODBCSYSINI", odbcSysIni_.c_str(), 1);
   setenv("ODBCINI", odbcIni_.c_str(), 1);
   ready_ = true;
 }
 
 MariaDbServer::~MariaDbServer() { Stop(); }
+
+DataSource MariaDbServer::Source(
+    const std::string& name, const std::vector<std::pair<std::string, std::string>>& more) const {
+  DataSource source{name, {}};
+  for (const DataSource& plain : dataSources_) {
+    if (plain.name == plainDsn_) source.entries = plain.entries;
+  }
+  source.entries.insert(source.entries.end(), more.begin(), more.end());
+  return source;
+}
+
+std::map<std::string, std::string> MariaDbServer::OdbcEnvWith(
+    const std::string& dir, const std::vector<DataSource>& sources) const {
+  WriteFile(dir + "/odbc.ini", OdbcIni(sources));
+  std::map<std::string, std::string> env = OdbcEnv();
+  env["ODBCINI"] = dir + "/odbc.ini";
+  env["MARIADB_HOME"] = dir;
+  env["HOME"] = dir;
+  return env;
+}
 
 void MariaDbServer::Stop() {
   if (pid_ < 0) return;

@@ -71,6 +71,16 @@ class MariaDbServer {
   std::map<std::string, std::string> OdbcEnv() const {
     return {{"LADOMAT_DB", ""}, {"ODBCSYSINI", odbcSysIni_}, {"ODBCINI", odbcIni_}};
   }
+  // A data source of the server as plainDsn() has it (driver, socket, latin1), named name,
+  // with further entries after those.
+  DataSource Source(const std::string& name,
+                    const std::vector<std::pair<std::string, std::string>>& more = {}) const;
+  // The environment of a program run that finds the data sources given, written into
+  // dir/odbc.ini beside the server's driver, in place of the server's own. Its home is dir:
+  // the client library reads the option file dir/my.cnf (with the system's own in /etc) for
+  // a data source that asks for it (USE_MYCNF=1), and no option file of the tester's.
+  std::map<std::string, std::string> OdbcEnvWith(const std::string& dir,
+                                                 const std::vector<DataSource>& sources) const;
 
   // Runs SQL as root in the database GZSYSTEM through the mariadb client; output receives
   // its result rows, tab-separated, without headers (or the client's error text).

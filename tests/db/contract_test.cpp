@@ -259,6 +259,15 @@ const std::vector<ContractCase>& Cases() {
         Select("select M20Ofb into :b0 from GZSYSTEM.MGSST99P", {}, -942, kUntouched)}},
       {"ValueTooLargeGivesMinus12899",
        {Exec(kInsert20P, Insert20P("Term1", "123", "1", "12345", "0700", "0800"), -12899)}},
+      // As on an Oracle NUMBER column: a text that reads as a number is taken, one that does
+      // not fails its statement, whatever the engine would store.
+      {"TextThatIsNoNumberGivesMinus1722",
+       {Exec(kInsertMnd, InsertMnd("00001", "00002", "Name", "1x", ""), -1722),
+        Count("GZS112GZD", "", "0"),
+        Exec(kInsertMnd, InsertMnd("00001", "00002", "Name", " 4", ""), 0),
+        Exec(kUpdateMnd, UpdateMnd("Name", "4x", "", "00001", "00002"), -1722),
+        Exec(kUpdateMnd, UpdateMnd("Name", "+7", "", "00001", "00002"), 0),
+        Select("select GzdSta into :b0 from GZSYSTEM.GZS112GZD", {}, 0, "7")}},
       {"DuplicateKeyFailsOnlyItsOwnStatement",
        {Exec(kInsertSto, {T("1", 9)}, 0), Exec(kInsertSto, {T("1", 9)}, -1),
         Exec(kInsertSto, {T("2", 9)}, 0), Commit(), Reconnect(), Count("GZS113STO", "", "2")}},

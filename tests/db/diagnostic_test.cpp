@@ -4,6 +4,7 @@
 #include <string>
 
 #include "db/SQLHlp.h"
+#include "db/SecretMask.h"
 
 namespace {
 
@@ -63,6 +64,61 @@ TEST(DiagnosticLineTest, ALongTextIsCutAfterTheSecretsAreGone) {
             std::string("Datenbankmeldung: Code 7: ").size() + db::kDiagnosticTextLimit);
   EXPECT_EQ(line.find("Kenn"), std::string::npos);
   EXPECT_EQ(line.substr(line.size() - 3), "...");
+}
+
+// What an engine says of a statement that binds a secret (the PIN) shows no part of it: every
+// quoted text is masked but the statement's own names, and a secret of four characters or more
+// wherever it stands.
+TEST(MaskSecretsTest, NoPartOfASecretHostInTheEnginesWords) {
+  const std::string update =
+      "update GZSYSTEM.GZS301Asw  set AswSta=:b1,AswPin=:b0 where AswNum=:b2";
+  auto hosts = [](const char* pin) {
+    return db::HostVars{db::HostVar::Text(pin, 33).Secret(), db::HostVar::Text("1", 6),
+                        db::HostVar::Text("4711", 51)};
+  };
+  struct Case {
+    const char* what;
+    const char* pin;
+    std::string message;
+    std::string masked;
+  };
+  const Case cases[] = {
+      {"MariaDB quotes the start of the value, bytes as escapes", "\xFCSECRET1",
+       "[ma-3.1.15]Incorrect string value: '\\xFCSECRE...' for column `gzsystem`.`gzs301asw`."
+       "`AswPin` at row 1",
+       "[ma-3.1.15]Incorrect string value: '***' for column `gzsystem`.`gzs301asw`.`AswPin` at "
+       "row 1"},
+      {"names of the statement stay, in any quotes", "GEHEIM",
+       "Data truncated for column 'AswSta' at row 1; \"GZSYSTEM\".\"GZS301ASW\"",
+       "Data truncated for column 'AswSta' at row 1; \"GZSYSTEM\".\"GZS301ASW\""},
+      {"a value of a key, and a name the statement lacks", "GEHEIM",
+       "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'",
+       "Duplicate entry '***' for key '***'"},
+      {"a quote character inside the secret does not end the quote", "ab'cdef",
+       "Incorrect string value: 'ab'cde...' for column 'AswPin'",
+       "Incorrect string value: '***' for column 'AswPin'"},
+      {"a name of the statement that is part of the secret", "XASWPINX",
+       "Incorrect string value: '\\xFCX' for column 'AswPin'",
+       "Incorrect string value: '***' for column '***'"},
+      {"the secret unquoted", "Geheim4711", "value Geheim4711 refused (Geheim4711)",
+       "value *** refused (***)"},
+      {"a short secret unquoted is left to the words", "12", "row 12 at 12:00, 'x12'",
+       "row 12 at 12:00, '***'"},
+      {"a quote that does not end", "GEHEIM", "Incorrect value: 'GEH", "Incorrect value: '***"},
+      {"an empty secret binds NULL: nothing to hide", "", "Duplicate entry '4711' for key 'x'",
+       "Duplicate entry '4711' for key 'x'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string message = c.message;
+    db::MaskSecrets(message, update, hosts(c.pin));
+    EXPECT_EQ(message, c.masked);
+  }
+  // Without a secret host the words stay as they are.
+  std::string message = "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'";
+  db::MaskSecrets(message, update,
+                  {db::HostVar::Text("GEHEIM", 33), db::HostVar::Text("4711", 51)});
+  EXPECT_EQ(message, "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'");
 }
 
 }  // namespace

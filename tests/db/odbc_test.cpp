@@ -159,4 +159,54 @@ TEST_F(OdbcTest, StatementThatFailedToPrepareIsPreparedAgain) {
   EXPECT_TRUE(server().RunSql("DROP TABLE SPAETER;"));
 }
 
+// A value the server refuses in strict mode fails its statement with Oracle's code, and the
+// connection keeps the server's words for the log: also where the driver reports the refusal
+// as information only (1265, "Data truncated", of SQLSTATE 01000), with no row written.
+TEST_F(OdbcTest, AValueTheServerRefusesFailsWithOraclesCodeAndTheServersWords) {
+  std::unique_ptr<db::Connection> connection = Open();
+  ASSERT_NE(connection, nullptr);
+  const std::string insertMnd(SystemText("SQL_Gzs112Gzd_Write", "insert"));
+  auto mnd = [](const char* num, const char* sta) {
+    return db::HostVars{db::HostVar::Text("00001", 6), db::HostVar::Text(num, 7),
+                        db::HostVar::Text("Name", 51), db::HostVar::Text(sta, 12),
+                        db::HostVar::Text("", 15),     db::HostVar::Text("Test", 51)};
+  };
+  struct Case {
+    const char* what;
+    std::string statement;
+    db::HostVars hosts;
+    int code;
+    const char* state;
+    long native;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"no number", insertMnd, mnd("00002", "1x"), -1722, "01000", 1265,
+       "Data truncated for column 'GzdSta'"},
+      {"too long", insertMnd, mnd("000021", "1"), -12899, "22001", 1406,
+       "Data too long for column 'GzdNum'"},
+      {"out of range",
+       "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdSta) values (:b0,:b1)",
+       {db::HostVar::Text("00001", 6), db::HostVar::Text("99999999999", 12)},
+       -1438,
+       "22003",
+       1264,
+       "Out of range value for column 'GzdSta'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(connection->Execute(c.statement, c.hosts), c.code);
+    EXPECT_EQ(connection->LastDiagnostic().sqlState, c.state);
+    EXPECT_EQ(connection->LastDiagnostic().native, c.native);
+    EXPECT_THAT(connection->LastDiagnostic().message, ::testing::HasSubstr(c.words));
+    EXPECT_EQ(connection->RowsProcessed(), 0);
+  }
+  std::string rows;
+  EXPECT_EQ(connection->SelectInto("select count(*) into :b0 from GZSYSTEM.GZS112GZD", {}, rows, 8),
+            0);
+  EXPECT_EQ(rows, "0");
+  EXPECT_EQ(connection->Execute(insertMnd, mnd("00002", "12")), 0);
+  EXPECT_EQ(connection->Rollback(), 0);
+}
+
 }  // namespace

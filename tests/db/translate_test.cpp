@@ -163,4 +163,31 @@ TEST(ErrorMapTest, EngineErrorsBecomeOracleNumbers) {
   for (const MapCase& c : cases) EXPECT_EQ(db::OracleCode(c.error), c.oracle) << c.error.message;
 }
 
+// What a driver reports as information fails its statement only when it carries an error of
+// the table: a value the column does not take, whatever its SQLSTATE says.
+TEST(ErrorMapTest, InformationFailsOnlyWithAnErrorOfTheTable) {
+  struct InfoCase {
+    db::EngineError error;
+    int oracle;  // 0: information indeed
+  };
+  const InfoCase cases[] = {
+      {{ErrorNumbering::kMariaDb, 1265, "01000", "Data truncated for column 'GzdSta' at row 1"},
+       -1722},
+      {{ErrorNumbering::kMariaDb, 1366, "22007", "Incorrect integer value: '1x' for column"},
+       -1722},
+      {{ErrorNumbering::kMariaDb, 1292, "22007", "Truncated incorrect DOUBLE value: '1x'"}, -1722},
+      {{ErrorNumbering::kMariaDb, 1264, "22003", "Out of range value for column 'GzdSta'"}, -1438},
+      {{ErrorNumbering::kMariaDb, 1406, "22001", "Data too long for column 'GzdNum'"}, -12899},
+      {{ErrorNumbering::kMariaDb, 1048, "23000", "Column 'AswNum' cannot be null"}, -1400},
+      {{ErrorNumbering::kMariaDb, 0, "01004", "String data, right truncated"}, 0},
+      {{ErrorNumbering::kMariaDb, 1051, "42S02", "Unknown table 'gzsystem.nichtda'"}, 0},
+      {{ErrorNumbering::kMariaDb, 0, "01S00", "Invalid connection string attribute"}, 0},
+      {{ErrorNumbering::kOracle, 28002, "01000", "ORA-28002: the password will expire"}, 0},
+      {{ErrorNumbering::kOtherOdbc, 1265, "01000", "a note of another engine"}, 0},
+  };
+  for (const InfoCase& c : cases) {
+    EXPECT_EQ(db::RefusalCode(c.error), c.oracle) << c.error.message;
+  }
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/common/ImportLog.h"
 #include "tests/common/MariaDbServer.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -28,6 +30,14 @@ std::string LineAfter(const Lines& messages, const std::string& failure) {
     return messages[i + 1];
   }
   return "";
+}
+
+// The lines of a program's output.
+Lines LinesOf(const std::string& output) {
+  Lines lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 // Every connect failure is followed by the driver manager's own words: here, that the driver
@@ -97,6 +107,99 @@ TEST(DiagnosticRunTest, AFailedWriteIsFollowedByTheDatabasesOwnMessage) {
               AllOf(StartsWith("Datenbankmeldung: SQLSTATE 45000, Code 1644: "),
                     HasSubstr("Tabelle MGSST20P ist voll")))
       << tree.LogText();
+}
+
+// A value the database refuses as Oracle does ("1x" into the number GzdSta): the write fails
+// with Oracle's code, and the database's words follow, in the run's log and in the preview of
+// ladomat_check. MariaDB's driver reports that refusal as information only.
+TEST(DiagnosticRunTest, AValueTheDatabaseRefusesFailsWithOraclesCodeAndTheDatabasesWords) {
+  const std::string record = testing_support::RecordShapeOf("MND").Line(
+      {"00001", "00002", "Name", "1x", "20240115083000", "GzImport"});
+  const std::string writeFailure = "Fehler in SQL_Gzs112Gzd_Write: -1722. Satz: '00001000";
+  {
+    SCOPED_TRACE("SQLite");
+    testing_support::EmbeddedImport run;
+    EXPECT_EQ(run.Import("mnd", record).exitCode, 99);
+    EXPECT_EQ(LineAfter(run.tree.LogMessages(), writeFailure),
+              "Datenbankmeldung: Code 1811: ORA-01722: invalid number")
+        << run.tree.LogText();
+  }
+  if (!testing_support::SharedMariaDb().installed()) {
+    GTEST_SKIP() << "the MariaDB half needs mariadb-server and odbc-mariadb: "
+                 << testing_support::SharedMariaDb().error();
+  }
+  SCOPED_TRACE("MariaDB");
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ready()) << server.error();
+  ASSERT_TRUE(server.ResetTables());
+  const auto said = AllOf(StartsWith("Datenbankmeldung: SQLSTATE 01000, Code 1265: "),
+                          HasSubstr("Data truncated for column 'GzdSta' at row 1"));
+  testing_support::WorkTree tree;
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  tree.Put("in.mnd", record);
+  EXPECT_EQ(tree.Run({"in.mnd", "MND"}, server.OdbcEnv()).exitCode, 99);
+  EXPECT_THAT(LineAfter(tree.LogMessages(), writeFailure), said) << tree.LogText();
+  EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM GZS112GZD"), "0");
+
+  testing_support::WorkTree preview(
+      testing_support::Program{{testing_support::BinaryDir() + "/ladomat_check", "--db"}, {}});
+  preview.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  preview.Put("in.mnd", record);
+  const auto result = preview.Run({"in.mnd", "MND"}, server.OdbcEnv());
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  const std::string failed =
+      "Ergebnis: der Import wuerde fehlschlagen bei Zeile 1, nichts geaendert.";
+  EXPECT_THAT(LineAfter(LinesOf(result.output), failed), said) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("  " + writeFailure));
+  EXPECT_THAT(result.output, Not(HasSubstr("Grund:")));
+}
+
+// A data source without CHARSET=latin1 speaks UTF-8, and the server refuses the Latin-1 byte
+// of a PIN, quoting the start of the value in its message. No part of the PIN reaches the log,
+// the console of debug mode or the preview's output; the message still names the column.
+TEST(DiagnosticRunTest, NoPartOfThePinInTheDatabasesWords) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  testing_support::DataSource utf8 = server.Source("LadomatUtf8");
+  std::erase_if(utf8.entries, [](const auto& entry) { return entry.first == "CHARSET"; });
+  testing_support::TempDir dir;
+  const auto env = server.OdbcEnvWith(dir.path().string(), {utf8});
+  const std::string pin = "\xFCQXZVJW";
+  std::vector<std::string> values(23, "");
+  values[0] = "100001";
+  values[2] = "20240101";
+  values[5] = "Name";
+  values[8] = pin;
+  const std::string record = testing_support::RecordShapeOf("IDN").Line(values);
+  // Every part of the PIN that could be told apart from the other words.
+  const std::vector<std::string> parts = {"\xFC", "\\xFC", "xFC", "QXZ", "XZV", "ZVJ", "VJW"};
+  auto expectNoPart = [&](const std::string& seen) {
+    EXPECT_THAT(seen, HasSubstr("Fehler in SQL_Gzs301Asw_Write(): -1722 - AWN: 100001"));
+    EXPECT_THAT(seen, HasSubstr("Incorrect string value: '***' for column"));
+    EXPECT_THAT(seen, HasSubstr("AswPin"));
+    for (const std::string& part : parts) EXPECT_THAT(seen, Not(HasSubstr(part)));
+  };
+  for (bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug mode" : "log file");
+    testing_support::WorkTree tree;
+    tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUtf8");
+    tree.Put("in.idn", record);
+    Lines args{"in.idn", "IDN"};
+    if (debug) args.push_back("/D");
+    const auto result = tree.Run(args, env);
+    EXPECT_EQ(result.exitCode, 99);
+    expectNoPart(result.output + tree.LogText());
+  }
+  SCOPED_TRACE("preview");
+  testing_support::WorkTree preview(
+      testing_support::Program{{testing_support::BinaryDir() + "/ladomat_check", "--db"}, {}});
+  preview.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUtf8");
+  preview.Put("in.idn", record);
+  const auto result = preview.Run({"in.idn", "IDN"}, env);
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  expectNoPart(result.output);
+  EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM GZS301ASW"), "0");
 }
 
 // A login the server refuses: its words are logged, the password never, in the log and on the

@@ -1,11 +1,14 @@
-// The program against MariaDB over ODBC: a lost connection in the middle of an import, and
-// a login the server refuses.
+// The program against MariaDB over ODBC: a lost connection in the middle of an import, a
+// login the server refuses, and the data source's own options.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/WorkTree.h"
@@ -13,6 +16,7 @@
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -80,6 +84,105 @@ TEST(MariaDbRunTest, ARefusedLoginEndsWith99AndKeepsTheSecretsOut) {
     EXPECT_THAT(seen, Not(HasSubstr("Kennwort")));
     EXPECT_THAT(seen, Not(HasSubstr("PWD")));
     EXPECT_THAT(seen, Not(HasSubstr(server.user() + "/")));
+  }
+}
+
+// A trigger that refuses the rows of a session which did not run the init-command of the
+// option file my.cnf: it shows whether a session has what the data source set by name.
+class MyCnfTrigger {
+ public:
+  explicit MyCnfTrigger(const testing_support::MariaDbServer& server) : server_(server) {
+    EXPECT_TRUE(server_.RunSql(
+        "DELIMITER //\n"
+        "CREATE OR REPLACE TRIGGER MyCnfGelesen BEFORE INSERT ON MGSST20P FOR EACH ROW\n"
+        "BEGIN\n"
+        "  IF @ladomat_mycnf IS NULL THEN\n"
+        "    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Sitzung ohne die my.cnf der "
+        "Datenquelle';\n"
+        "  END IF;\n"
+        "END//\n"
+        "DELIMITER ;\n"));
+  }
+  ~MyCnfTrigger() { EXPECT_TRUE(server_.RunSql("DROP TRIGGER IF EXISTS MyCnfGelesen;")); }
+  MyCnfTrigger(const MyCnfTrigger&) = delete;
+  MyCnfTrigger& operator=(const MyCnfTrigger&) = delete;
+
+ private:
+  const testing_support::MariaDbServer& server_;
+};
+
+// A data source that sets a flag by name (USE_MYCNF=1: the client reads my.cnf) and none in
+// OPTION. The program connects again to count found rows: the session that imports still has
+// what my.cnf sets. Without the flag the trigger refuses every row, so a reconnect that lost
+// it could not import.
+TEST(MariaDbRunTest, AFlagTheDataSourceSetsByNameHoldsInTheImportingSession) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  MyCnfTrigger trigger(server);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> entries;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"USE_MYCNF=1", {{"USE_MYCNF", "1"}}, 0},
+      {"with OPTION as well", {{"OPTION", "16"}, {"USE_MYCNF", "1"}}, 0},
+      {"without the flag, the fixture refuses", {}, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(server.ResetTables());
+    testing_support::TempDir dir;
+    testing_support::WriteFile(dir / "my.cnf",
+                               "[odbc]\ninit-command=SET @ladomat_mycnf='gelesen'\n");
+    const auto env =
+        server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatMyCnf", c.entries)});
+    testing_support::WorkTree tree;
+    tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatMyCnf");
+    tree.Put("in.20p", testing_support::Records20P(3));
+    EXPECT_EQ(tree.Run({"in.20p", "20P"}, env).exitCode, c.exitCode) << tree.LogText();
+    EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), c.exitCode == 0 ? "3" : "0");
+    if (c.exitCode != 0) {
+      EXPECT_THAT(tree.LogText(), HasSubstr("Sitzung ohne die my.cnf der Datenquelle"));
+    }
+  }
+}
+
+// A data source with an entry whose effect on the driver's flags the program cannot tell is
+// not used: the connect fails as for a data source it cannot read, before anything is written
+// or renamed, and the log names the entry.
+TEST(MariaDbRunTest, ADataSourceEntryOfUnknownEffectEndsTheRunBeforeAnyWrite) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  struct Case {
+    std::pair<std::string, std::string> entry;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"ANSI_MODE", "1"},
+       "der Eintrag 'ANSI_MODE' der Datenquelle ist unbekannt und koennte eine Option setzen, "
+       "die OPTION beim neuen Verbinden aufheben wuerde"},
+      {{"USE_MYCNF", "ja"}, "der Eintrag 'USE_MYCNF' der Datenquelle ist keine Zahl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.first);
+    testing_support::TempDir dir;
+    const auto env =
+        server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatUnklar", {c.entry})});
+    testing_support::WorkTree tree;
+    tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUnklar");
+    const std::string source = tree.Put("in.20p", testing_support::Records20P(1));
+    EXPECT_EQ(tree.Run({"in.20p", "20P"}, env).exitCode, 99);
+    EXPECT_THAT(tree.LogMessages(),
+                ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001",
+                            std::string("Ladomat: Die Datenquelle 'LadomatUnklar' zaehlt bei "
+                                        "UPDATE nicht sicher die gefundenen Zeilen (Option "
+                                        "FOUND_ROWS, Bit 2 von OPTION der ODBC-Datenquelle): ") +
+                                c.reason + ". Es wird nichts importiert."));
+    EXPECT_TRUE(testing_support::FileExists(source));
+    EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "0");
   }
 }
 
