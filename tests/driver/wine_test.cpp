@@ -115,7 +115,19 @@ TEST(WineTest, FailingRunsEndAsOnLinuxAndLeaveTheTablesAsTheyWere) {
   const std::string wrongLength =
       WithCrLf(testing_support::Records20P(3) + testing_support::Records20P(1).substr(1));
   const Failure failures[] = {
-      {"no source file", {}, {"fehlt.20p", "20P"}, 90, "Quelldatei auf Server nicht gefunden."},
+      {"no source file",
+       {},
+       {"fehlt.20p", "20P"},
+       90,
+       "Ladomat: Die Quelldatei 'fehlt.20p' kann nicht in 'fehlt.wrk' umbenannt werden: No such "
+       "file or directory."},
+      // The work file of an earlier run stays when no source replaces it.
+      {"no source file, an earlier work file",
+       {{"fehlt.wrk", wrongLength}},
+       {"fehlt.20p", "20P"},
+       90,
+       "Ladomat: Die Quelldatei 'fehlt.20p' kann nicht in 'fehlt.wrk' umbenannt werden: No such "
+       "file or directory. Die Arbeitsdatei 'fehlt.wrk' eines frueheren Laufs bleibt erhalten."},
       {"unknown file type",
        {{"in.20p", wrongLength}},
        {"in.20p", "2"},
@@ -227,12 +239,14 @@ TEST(WineTest, TheLogIsRotatedAboveItsLimit) {
   ASSERT_GT(rotated.size(), full.size());
   EXPECT_EQ(rotated.compare(0, full.size(), full), 0);
   const std::string crossing = rotated.substr(full.size());
-  EXPECT_THAT(testing_support::LogMessagesOf(crossing),
-              ElementsAre("3 von 3 Datensaetze in MGSST20P eingefuegt"));
+  // The run's first line crossed it.
+  EXPECT_THAT(testing_support::LogLinesOf(crossing),
+              ElementsAre(::testing::StartsWith("Ladomat: Start Dateityp=20P ")));
   EXPECT_THAT(crossing, EndsWith("\r\n"));
   const std::string log = tree.LogText();
   EXPECT_THAT(testing_support::LogMessagesOf(log),
-              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+              ElementsAre("3 von 3 Datensaetze in MGSST20P eingefuegt",
+                          "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
   EXPECT_TRUE(OnlyCrLf(log)) << log;
   EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "3");
 }
@@ -249,6 +263,8 @@ TEST(WineTest, ASourceOnADrivePathWithBlanksAndUmlauts) {
   fs::create_directories(folder);
   const std::string source = folder + "/Lieferung März.20p";
   testing_support::WriteFile(source, testing_support::Records20P(2, "\r\n"));
+  // A work file of an earlier run, which the new source replaces.
+  testing_support::WriteFile(folder + "/Lieferung März.wrk", "alte Lieferung\r\n");
   // The drive Z: of a wine prefix is the root of the file system.
   std::string windowsPath = "Z:" + source;
   for (char& c : windowsPath) {
@@ -259,7 +275,7 @@ TEST(WineTest, ASourceOnADrivePathWithBlanksAndUmlauts) {
 
   EXPECT_EQ(result.exitCode, 0) << result.output << tree.LogText();
   EXPECT_FALSE(FileExists(source));
-  EXPECT_TRUE(FileExists(folder + "/Lieferung März.wrk"));
+  EXPECT_EQ(ReadFile(folder + "/Lieferung März.wrk"), testing_support::Records20P(2, "\r\n"));
   EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "2");
 }
 
