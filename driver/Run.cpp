@@ -1,4 +1,5 @@
 #include "driver/Run.h"
+#include "driver/Preamble.h"
 #include "driver/WorkFile.h"
 
 #include <ctime>
@@ -87,6 +88,7 @@ RunDeps DefaultRunDeps() {
   deps.logPath = support::NativePath(support::kLogPath);
   deps.oldLogPath = support::NativePath(support::kOldLogPath);
   deps.keyFilePath = support::NativePath(support::kConfigKeyPath);
+  deps.makeSession = MakeDeploymentSession;
   return deps;
 }
 
@@ -125,73 +127,46 @@ namespace {
 // transaction, and what they did for the closing summary.
 class ImportRun {
  public:
-  ImportRun(std::vector<std::string> args, bool updateMode, import::DeleteLimit deleteLimit,
-            RunDeps& deps)
-      : args_(std::move(args)),
-        updateMode_(updateMode),
-        deleteLimit_(deleteLimit),
+  ImportRun(Arguments arguments, RunDeps& deps)
+      : arguments_(std::move(arguments)),
         deps_(deps),
-        sourceName_(args_[0]),
+        sourceName_(arguments_.Source()),
         workName_(WorkName(sourceName_)),
-        fileType_(FileTypeOf(args_[1])),
+        fileType_(arguments_.FileType()),
         started_(support::CurrentEnv().Now()) {}
 
   int Execute() {
-    support::WriteLog(
-        StartLine(fileType_, sourceName_, workName_, OptionsText(updateMode_, deleteLimit_)));
-    return Finish(Steps());
+    const int exitCode = Steps();
+    if (framed_) LogSummary(exitCode);
+    return exitCode;
   }
 
  private:
   int Steps() {
-    if (!CheckWaitScale() || !OpenSession()) return kExitFailed;
-    FetchDatabaseDate();
+    const PreambleRules rules{.reconnect = true, .refuseUnknownType = false};
+    switch (RunPreamble(arguments_, deps_, rules, [this] { return LogStart(); }, preamble_)) {
+      case PreambleResult::kReady:
+        break;
+      case PreambleResult::kBadMaxDel:
+      case PreambleResult::kUnknownType:
+        return kExitUsage;
+      case PreambleResult::kRefused:
+      case PreambleResult::kNoConnection:
+        return kExitFailed;
+    }
+    session_ = preamble_.session.get();
     if (!TakeSourceOutOfTheWay()) return kExitUsage;
-    const import::ImporterEntry* entry = FindImporter(deps_.importers, fileType_);
-    RunAttempts(entry);
+    RunAttempts(preamble_.importer);
     if (unknownType_) return kExitUsage;
     return EndTransaction();
   }
 
-  // A wait factor that is not a sane number would make every wait of the run undefined; the
-  // run ends before it connects.
-  bool CheckWaitScale() {
-    double waitScale = 1.0;
-    if (support::ReadWaitScale(waitScale)) return true;
-    support::WriteLog(support::FormatMessage(
-        "Die Einstellung %s ist ungueltig (erlaubt: nicht gesetzt, oder eine Zahl von 0 bis "
-        "%d).",
-        support::kWaitScaleVariable, static_cast<int>(support::kMaxWaitScale)));
-    return false;
-  }
-
-  // The key of the configuration values is a deployment setting; without it no login can be
-  // read, so the run ends before it tries to connect.
-  bool OpenSession() {
-    std::string cipherKey;
-    std::string keyReason;
-    if (!support::LoadConfigKey(deps_.keyFilePath, cipherKey, keyReason)) {
-      support::WriteLog(support::FormatMessage(
-          "Kein Schluessel fuer die Konfigurationswerte: weder %s gesetzt noch %s lesbar.",
-          support::kConfigKeyVariable, deps_.keyFilePath.c_str()));
-      support::WriteLog(std::string(kNotePrefix) + "Die Schluesseldatei '" +
-                        deps_.keyFilePath + "' gibt keinen Schluessel her: " + keyReason + ".");
-      return false;
-    }
-    session_ = deps_.makeSession ? deps_.makeSession(cipherKey) : nullptr;
-    support::SecureWipe(cipherKey);
-    if (!session_) return false;
-    const int openCode = session_->dbOpen();
-    // A data source that cannot be made to count found rows stays so on every connect.
-    if (openCode == db::kFoundRowsNotEnsured) return false;
-    return openCode == 0 || session_->dbReconnect() != 0;
-  }
-
-  // A failed date query leaves the database date empty; the engine's words say why.
-  void FetchDatabaseDate() {
-    std::string sysdate;
-    if (session_->SQL_GetSysdate(sysdate) != 0) session_->LogLastDiagnostic();
-    databaseDate_ = DatabaseDate(sysdate);
+  // The first line of a run whose arguments were accepted; the summary closes it.
+  bool LogStart() {
+    support::WriteLog(StartLine(fileType_, sourceName_, workName_,
+                                OptionsText(arguments_.updateMode, arguments_.deleteLimit)));
+    framed_ = true;
+    return true;
   }
 
   bool TakeSourceOutOfTheWay() {
@@ -257,8 +232,12 @@ class ImportRun {
     }
     db::Connection* connection = session_->connection();
     if (connection == nullptr) return import::kDatabaseError;
-    const import::ImportContext context{*connection,  updateMode_,   databaseDate_,
-                                        session_->DatabaseType(), deleteLimit_, &counts_};
+    const import::ImportContext context{*connection,
+                                        arguments_.updateMode,
+                                        preamble_.databaseDate,
+                                        session_->DatabaseType(),
+                                        arguments_.deleteLimit,
+                                        &counts_};
     const int status = entry->importer(file, context);
     if (status == import::kReadFailed) LogFileFault("kann nicht gelesen werden", file.Error());
     if (status == import::kWrongLength && !counts_.lengthFault.empty()) {
@@ -295,7 +274,7 @@ class ImportRun {
     return kExitSuccess;
   }
 
-  int Finish(int exitCode) {
+  void LogSummary(int exitCode) const {
     RunSummary summary;
     summary.fileType = fileType_;
     summary.outcome = exitCode == kExitSuccess ? "importiert"
@@ -306,19 +285,17 @@ class ImportRun {
     summary.attempts = attempts_;
     summary.seconds = static_cast<long>(support::CurrentEnv().Now() - started_);
     support::WriteLog(SummaryLine(summary));
-    return exitCode;
   }
 
-  const std::vector<std::string> args_;
-  const bool updateMode_;
-  const import::DeleteLimit deleteLimit_;
+  const Arguments arguments_;
   RunDeps& deps_;
   const std::string sourceName_;
   const std::string workName_;
   const std::string fileType_;
   const std::time_t started_;
-  std::unique_ptr<db::SessionApi> session_;
-  std::string databaseDate_;
+  Preamble preamble_;
+  db::SessionApi* session_ = nullptr;  // the preamble's
+  bool framed_ = false;                // the start line was written
   int attempts_ = 0;
   int status_ = kStatusOpenFailed;
   bool rolledBack_ = false;
@@ -329,33 +306,16 @@ class ImportRun {
 }  // namespace
 
 int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
-  // The deletion threshold may stand anywhere after the file type; it is taken out before
-  // the other rules read the arguments, which then mean what they mean without it.
-  std::vector<std::string> args = givenArgs;
-  import::DeleteLimit deleteLimit;
-  const std::string badMaxDel = TakeMaxDel(args, deleteLimit);
-
-  if (args.size() < 2) {
+  Arguments arguments = ReadArguments(givenArgs);
+  if (!arguments.Complete()) {
     std::ostream& out = deps.out != nullptr ? *deps.out : std::cout;
     out << kBannerAndUsage;
     out.flush();
     return kExitUsage;
   }
-  // "/D" third of exactly three or fourth of four and more; "UPD" third.
-  const bool debugMode = (args.size() == 3 && Upper(args[2]) == "/D") ||
-                         (args.size() >= 4 && Upper(args[3]) == "/D");
-  const bool updateMode = args.size() >= 3 && Upper(args[2]) == "UPD";
   support::SetLogPaths(deps.logPath, deps.oldLogPath);
-  support::SetDebugMode(debugMode);
-
-  if (!badMaxDel.empty()) {
-    support::WriteLog(support::FormatMessage(
-        "Ladomat: Ungueltige Loeschgrenze '%s' (erlaubt einmal /MAXDEL:<Anzahl> oder "
-        "/MAXDEL:<Prozent>%%, Prozent von 0 bis 100).",
-        badMaxDel.c_str()));
-    return kExitUsage;
-  }
-  return ImportRun(std::move(args), updateMode, deleteLimit, deps).Execute();
+  support::SetDebugMode(arguments.debugMode);
+  return ImportRun(std::move(arguments), deps).Execute();
 }
 
 }  // namespace driver

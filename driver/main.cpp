@@ -41,17 +41,6 @@ void NoDialogs() {
 #endif
 }
 
-// The values of LADOMAT_DB that this build accepts: only a build with the embedded backend
-// offers sqlite:<Pfad>.
-#if defined(LADOMAT_WITH_SQLITE)
-constexpr const char kBadDbSetting[] =
-    "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC, oder "
-    "sqlite:<Pfad>).";
-#else
-constexpr const char kBadDbSetting[] =
-    "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC).";
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,14 +49,5 @@ int main(int argc, char** argv) {
   support::ForbidCoreDumps();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   driver::RunDeps deps = driver::DefaultRunDeps();
-  deps.makeSession = [](const std::string& cipherKey) -> std::unique_ptr<db::SessionApi> {
-    std::unique_ptr<db::Backend> backend = db::BackendFromEnvironment();
-    if (!backend) {
-      support::WriteLog(kBadDbSetting);
-      return nullptr;
-    }
-    return std::make_unique<db::Session>(std::move(backend),
-                                         support::NativePath(support::kConfigPath), cipherKey);
-  };
   return driver::Run(args, deps);
 }

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 
 #include "db/Client.h"
 #include "db/SQLHlp.h"
+#include "driver/Preamble.h"
 #include "driver/Run.h"
 #include "import/Importers.h"
 #include "import/LadomatSQL.h"
@@ -470,38 +472,11 @@ std::string LastNote(const std::string& messages) {
 // Runs the import of args (as the program takes them: file, type, [UPD], /MAXDEL anywhere
 // after the type) in a transaction that it rolls back.
 int Preview(const std::vector<std::string>& givenArgs) {
-  std::vector<std::string> args = givenArgs;
-  import::DeleteLimit deleteLimit;
-  const std::string badMaxDel = driver::TakeMaxDel(args, deleteLimit);
-  if (!badMaxDel.empty()) {
-    std::cerr << "ladomat_check: ungueltige Loeschgrenze '" << badMaxDel
-              << "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent von "
-                 "0 bis 100)\n";
-    return kExitUsage;
-  }
-  if (args.size() < 2) {
+  const driver::Arguments arguments = driver::ReadArguments(givenArgs);
+  if (!arguments.Complete() && arguments.badMaxDel.empty()) {
     std::cerr << "ladomat_check: Datei und Dateityp erwartet\n" << Usage();
     return kExitUsage;
   }
-  const std::string& path = args[0];
-  const std::string fileType = driver::FileTypeOf(args[1]);
-  std::string third = args.size() >= 3 ? args[2] : std::string();
-  support::StrUpper(third);
-  const bool updateMode = third == "UPD";
-
-  driver::RunDeps deps = driver::DefaultRunDeps();
-  const import::ImporterEntry* entry = driver::FindImporter(deps.importers, fileType);
-  if (entry == nullptr) {
-    std::cerr << "ladomat_check: unbekannter Dateityp " << args[1] << "\n" << Usage();
-    return kExitUsage;
-  }
-  support::TextFile file(path);
-  if (!file.IsOpen()) {
-    std::cerr << "ladomat_check: " << path << " kann nicht gelesen werden: " << Reason(file.Error())
-              << '\n';
-    return kExitUsage;
-  }
-
   // Every message goes to the tool's output, none to the run log.
   std::ostringstream messages;
   support::SetDebugMode(true);
@@ -509,39 +484,45 @@ int Preview(const std::vector<std::string>& givenArgs) {
   // The session holds the database password; no core file may keep it.
   support::ForbidCoreDumps();
 
-  std::string cipherKey;
-  if (!support::LoadConfigKey(deps.keyFilePath, cipherKey)) {
-    std::cerr << "ladomat_check: kein Schluessel fuer die Konfigurationswerte: weder "
-              << support::kConfigKeyVariable << " gesetzt noch " << deps.keyFilePath << " lesbar\n";
-    return kExitUsage;
-  }
-  std::unique_ptr<db::Backend> backend = db::BackendFromEnvironment();
-  if (!backend) {
-    support::SecureWipe(cipherKey);
-    std::cerr << "ladomat_check: die Einstellung LADOMAT_DB ist ungueltig\n";
-    return kExitUsage;
-  }
-  db::Session session(std::move(backend), support::NativePath(support::kConfigPath), cipherKey);
-  support::SecureWipe(cipherKey);
-
+  // The run's own preamble, with one connect and an unknown type refused before it.
+  driver::RunDeps deps = driver::DefaultRunDeps();
+  const driver::PreambleRules rules{.reconnect = false, .refuseUnknownType = true};
+  std::optional<support::TextFile> file;
   const std::time_t started = support::CurrentEnv().Now();
-  std::cout << "Probelauf: " << path << " als " << fileType
-            << (updateMode ? " im Update-Modus" : "")
-            << ", alle Aenderungen werden am Ende zurueckgenommen\n";
-  // No further connects: the reason of the one failure is the answer.
-  if (session.dbOpen() != 0 || session.connection() == nullptr) {
+  auto openFile = [&] {
+    file.emplace(arguments.Source());
+    if (!file->IsOpen()) {
+      std::cerr << "ladomat_check: " << arguments.Source()
+                << " kann nicht gelesen werden: " << Reason(file->Error()) << '\n';
+      return false;
+    }
+    std::cout << "Probelauf: " << arguments.Source() << " als " << arguments.FileType()
+              << (arguments.updateMode ? " im Update-Modus" : "")
+              << ", alle Aenderungen werden am Ende zurueckgenommen\n";
+    return true;
+  };
+  driver::Preamble preamble;
+  const driver::PreambleResult prepared =
+      arguments.Complete() || !arguments.badMaxDel.empty()
+          ? driver::RunPreamble(arguments, deps, rules, openFile, preamble)
+          : driver::PreambleResult::kRefused;
+  if (prepared != driver::PreambleResult::kReady) {
     PrintMessages(messages.str());
-    std::cerr << "ladomat_check: keine Verbindung zur Datenbank, nichts geprueft\n";
+    if (prepared == driver::PreambleResult::kUnknownType) std::cerr << Usage();
+    if (prepared == driver::PreambleResult::kNoConnection) {
+      std::cerr << "ladomat_check: keine Verbindung zur Datenbank, nichts geprueft\n";
+    }
     return kExitUsage;
   }
-  std::string sysdate;
-  if (session.SQL_GetSysdate(sysdate) != 0) session.LogLastDiagnostic();
+  db::SessionApi& session = *preamble.session;
+  const std::string fileType = arguments.FileType();
+  const import::DeleteLimit& deleteLimit = arguments.deleteLimit;
 
   import::ImportCounts counts;
-  const import::ImportContext context{
-      *session.connection(),  updateMode,  driver::DatabaseDate(sysdate),
-      session.DatabaseType(), deleteLimit, &counts};
-  const int status = entry->importer(file, context);
+  const import::ImportContext context{*session.connection(),  arguments.updateMode,
+                                      preamble.databaseDate,  session.DatabaseType(),
+                                      deleteLimit,            &counts};
+  const int status = preamble.importer->importer(*file, context);
   session.Rollback();
 
   const std::string logged = messages.str();

@@ -131,12 +131,21 @@ TEST_F(PreviewTest, RefusesWrongArgumentsAndAMissingConnection) {
     const char* says;
   };
   const Case cases[] = {
-      {{"in.20p", "20p", "/MAXDEL:x"}, {}, "ungueltige Loeschgrenze '/MAXDEL:x'"},
+      {{"in.20p", "20p", "/MAXDEL:x"}, {}, "Ladomat: Ungueltige Loeschgrenze '/MAXDEL:x'"},
       {{"in.20p", "XYZ"}, {}, "unbekannter Dateityp XYZ"},
       {{"fehlt.20p", "20p"}, {}, "Datei nicht gefunden"},
       {{"in.20p", "20p"},
        {{"LADOMAT_DB", "sqlite:" + tree.root() + "/kein/Verzeichnis/x.db"}},
        "Datenbankverbindung fehlgeschlagen"},
+      // The run's own refusals of its settings, with the same lines.
+      {{"in.20p", "20p"},
+       {{"LADOMAT_KEY", ""}},
+       "Ladomat: Die Schluesseldatei '../../Files/ladomat.key' gibt keinen Schluessel her: No "
+       "such file or directory."},
+      {{"in.20p", "20p"},
+       {{"LADOMAT_WAIT_SCALE", "x"}},
+       "Die Einstellung LADOMAT_WAIT_SCALE ist ungueltig"},
+      {{"in.20p", "20p", "/MAXDEL=10"}, {}, "Ladomat: Ungueltige Loeschgrenze '/MAXDEL=10'"},
   };
   tree.Put("in.20p", Records20P(2));
   for (const Case& c : cases) {
