@@ -25,10 +25,18 @@ std::unique_ptr<Backend> BackendFromEnvironment() {
 
 std::string Backend::DescribeTarget(const Login& login) const {
   if (login.service.empty()) {
-    return "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger "
-           "als " + std::to_string(kNetServiceLimit) + " Zeichen)";
+    return ": NET8 der Konfigurationsdatei nennt keine ODBC-Datenquelle (fehlt, ist leer oder "
+           "laenger als " +
+           std::to_string(kNetServiceLimit) + " Zeichen)";
   }
-  return "die ODBC-Datenquelle '" + login.service + "' (NET8 der Konfigurationsdatei)";
+  // A value decrypted under a wrong key is a run of arbitrary bytes: never shown.
+  for (unsigned char c : login.service) {
+    if (c < 0x20 || c > 0x7E) {
+      return " zur ODBC-Datenquelle aus NET8 der Konfigurationsdatei (ihr Wert ist nicht "
+             "lesbar: Schluessel oder Wert vermutlich falsch)";
+    }
+  }
+  return " zur ODBC-Datenquelle '" + login.service + "' (NET8 der Konfigurationsdatei)";
 }
 
 }  // namespace db

@@ -150,9 +150,10 @@ class Backend {
   // What the driver or the engine said about the last connect that failed.
   const Diagnostic& LastDiagnostic() const { return diagnostic_; }
 
-  // What a connect with login tries to reach, for the operator after a failed connect: the
-  // ODBC data source by default, a backend's database file, with the system's reason where it
-  // sees one ("die ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)").
+  // What a connect with login tries to reach, for the operator's line after a failed connect
+  // ("Keine Verbindung" and this): the ODBC data source by default, a backend's database
+  // file, with the system's reason where it sees one
+  // (" zur ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)").
   virtual std::string DescribeTarget(const Login& login) const;
 
   // Whether a connect needs the login of the configuration file (the embedded database does

@@ -160,7 +160,7 @@ int Session::dbOpen() {
     ReportFoundRowsNotEnsured(net_, diagnostic_);
   } else if (code != 0) {
     LogLastDiagnostic();
-    support::WriteLog("Ladomat: Keine Verbindung ueber " +
+    support::WriteLog("Ladomat: Keine Verbindung" +
                       backend_->DescribeTarget(Login{login_, std::string(), net_}) + ".");
   }
   return code;

@@ -367,7 +367,7 @@ class SqliteBackend final : public Backend {
   bool NeedsLogin() const override { return false; }
 
   std::string DescribeTarget(const Login&) const override {
-    std::string target = "die SQLite-Datei '" + path_ + "' (LADOMAT_DB)";
+    std::string target = " zur SQLite-Datei '" + path_ + "' (LADOMAT_DB)";
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) target += ": " + support::SystemErrorText(errno);
     return target;

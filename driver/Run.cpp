@@ -105,10 +105,10 @@ std::string OptionsText(bool updateMode, const import::DeleteLimit& limit) {
 std::string StartLine(const std::string& fileType, const std::string& source,
                       const std::string& work, const std::string& options) {
   return support::FormatMessage(
-      "%sStart Dateityp=%s Quelldatei='%s' Arbeitsdatei='%s' Optionen='%s' Version=%s "
-      "Prozess=%ld",
-      std::string(kNotePrefix).c_str(), fileType.c_str(), source.c_str(), work.c_str(),
-      options.c_str(), kVersion, support::ProcessId());
+      "%sStart Dateityp=%s Prozess=%ld Version=%s Optionen='%s' Quelldatei='%s' "
+      "Arbeitsdatei='%s'",
+      std::string(kNotePrefix).c_str(), fileType.c_str(), support::ProcessId(), kVersion,
+      options.c_str(), source.c_str(), work.c_str());
 }
 
 std::string SummaryLine(const RunSummary& summary) {

@@ -71,17 +71,19 @@ inline constexpr const char* kVersion = LADOMAT_VERSION;
 std::string OptionsText(bool updateMode, const import::DeleteLimit& limit);
 
 // The first line of a run that got past its arguments:
-// "Ladomat: Start Dateityp=<T> Quelldatei='<path>' Arbeitsdatei='<path>' Optionen='<options>'
-// Version=<v> Prozess=<pid>".
+// "Ladomat: Start Dateityp=<T> Prozess=<pid> Version=<v> Optionen='<options>'
+// Quelldatei='<path>' Arbeitsdatei='<path>'". The paths come last: a line cut at the log's
+// line limit loses only the end of a long path.
 std::string StartLine(const std::string& fileType, const std::string& source,
                       const std::string& work, const std::string& options);
 
 // What a run did, for its last line.
 struct RunSummary {
   std::string fileType;
-  // "importiert" (committed), "zurueckgerollt" (it wrote and took everything back, or its
-  // commit failed), "abgebrochen" (it ended before it wrote: settings, connection, source,
-  // file type), "Probelauf" (the preview, always rolled back).
+  // "importiert" (committed), "zurueckgerollt" (its attempts ran and their transaction was
+  // rolled back, or its commit failed), "abgebrochen" (it ended before an attempt could
+  // write: settings, connection, source, file type), "Probelauf" (the preview, always rolled
+  // back).
   const char* outcome = "abgebrochen";
   int exitCode = 0;
   import::ImportCounts counts;  // of the last attempt

@@ -34,6 +34,8 @@ says "to run it again: cd $tmp/gz/Ladomat/bin && ./Ladomat_Oracle $work 20P UPD"
 STUB_EXIT=95 STUB_WORK=$work run 95 "$tmp/gz" "$tmp/in/mgsst20p.20p" 20P /MAXDEL:10%
 says "to run it again: cd $tmp/gz/Ladomat/bin && ./Ladomat_Oracle $work 20P"
 ! grep "to run it again" "$tmp/err" | grep -qi maxdel || fail "the rerun after 95 keeps /MAXDEL"
+STUB_EXIT=90 run 90 "$tmp/gz" "$tmp/in/mgsst20p.20p" 20P
+says "it may hold an earlier delivery"
 rm -f "$work"
 STUB_EXIT=90 run 90 "$tmp/gz" "$tmp/in/mgsst20p.20p" 20P
 says "no work file $work"

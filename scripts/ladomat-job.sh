@@ -61,6 +61,11 @@ rerun() {
 repair() {  # <rerun mode> <type and further arguments...>
   if [ -f "$work" ]; then
     echo "ladomat: work file left for repair: $work" >&2
+    if [ "$code" = 90 ]; then
+      # Without a new source the work file is an earlier run's delivery (the log's
+      # "Ladomat: Die Quelldatei ..." line says so): check it before running it again.
+      echo "ladomat: it may hold an earlier delivery; check the log and the file before running it again" >&2
+    fi
     echo "ladomat: to run it again: $(rerun "$@")" >&2
   else
     echo "ladomat: no work file $work (the source file was not taken over)" >&2

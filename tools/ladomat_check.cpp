@@ -83,7 +83,8 @@ std::string Usage() {
          "  Die Datei wird nicht umbenannt, es wird kein Protokoll geschrieben.\n"
          "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
          "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
-         "           Datenbankverbindung\n";
+         "           Datenbankverbindung, 3 kein Satz in der Datei, der Import wuerde Zeilen\n"
+         "           loeschen\n";
 }
 
 // Values the type's rules put into the integer slots of a record. A slot that stands for a
@@ -556,14 +557,24 @@ int Preview(const std::vector<std::string>& givenArgs) {
   driver::RunSummary summary;
   summary.fileType = fileType;
   summary.outcome = "Probelauf";
-  summary.exitCode = status == import::kImported ? kExitAccepted
-                     : limitStops               ? kExitDeleteLimit
-                                                : kExitRejected;
+  summary.exitCode = status == import::kImported
+                         ? (counts.read == 0 && counts.swept > 0 ? kExitEmpty : kExitAccepted)
+                     : limitStops ? kExitDeleteLimit
+                                  : kExitRejected;
   summary.counts = counts;
   summary.attempts = 1;
   summary.seconds = static_cast<long>(support::CurrentEnv().Now() - started);
   std::cout << driver::SummaryLine(summary) << "\n";
 
+  // A file without a record that would empty the table is no clean result, whatever the
+  // threshold allows.
+  if (status == import::kImported && counts.read == 0 && counts.swept > 0) {
+    std::cout << "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde alle "
+              << counts.swept << " Zeilen des Dateityps " << fileType
+              << " loeschen (nichts geaendert, zurueckgenommen). Nur importieren, wenn das "
+                 "gewollt ist.\n";
+    return kExitEmpty;
+  }
   if (status == import::kImported) {
     std::cout << "Ergebnis: der Import wuerde gelingen (nichts geaendert, zurueckgenommen).\n";
     return kExitAccepted;

@@ -165,6 +165,9 @@ TEST_F(SessionTest, NetServiceNameOfMoreThan40CharactersIsNotUsed) {
 // the data source that refused after it.
 TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
   const std::string config = dir / "Quarvelin.Ini";
+  const std::string kNoNet =
+      ": NET8 der Konfigurationsdatei nennt keine ODBC-Datenquelle (fehlt, ist leer oder "
+      "laenger als 40 Zeichen)";
   const std::string refused[] = {
       "Datenbankverbindung fehlgeschlagen, Fehler: -1017",
       "Datenbankmeldung: SQLSTATE 08001, Code -1017: vom Test verweigert"};
@@ -175,18 +178,15 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
     std::string target;
   } cases[] = {
       {"no configuration file", [] {}, "No such file or directory",
-       "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger als 40 "
-       "Zeichen)"},
+       kNoNet},
       {"an empty file", [&] { WriteFile(config, ""); }, "die Datei ist leer",
-       "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger als 40 "
-       "Zeichen)"},
+       kNoNet},
       {"a folder", [&] { std::filesystem::create_directory(config); }, "Is a directory",
-       "keine ODBC-Datenquelle (NET8 der Konfigurationsdatei fehlt, ist leer oder laenger als 40 "
-       "Zeichen)"},
+       kNoNet},
       {"no LOGIN", [&] { WriteFile(config, ConfigFile({{"PASS", "p"}, {"NET8", "GZPROD"}})); },
-       "kein Eintrag LOGIN", "die ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
+       "kein Eintrag LOGIN", " zur ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
       {"a login", [&] { WriteFile(config, ConfigFile({{"LOGIN", "u"}, {"NET8", "GZPROD"}})); },
-       "", "die ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
+       "", " zur ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,9 +201,17 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
                          "' gibt keine Anmeldung her: " + c.reason + ".");
     }
     expected.insert(expected.end(), std::begin(refused), std::end(refused));
-    expected.push_back("Ladomat: Keine Verbindung ueber " + c.target + ".");
+    expected.push_back("Ladomat: Keine Verbindung" + c.target + ".");
     EXPECT_EQ(log.Messages(), expected);
   }
+  // A NET8 that a wrong key decrypted to arbitrary bytes is not shown.
+  WriteFile(config, ConfigFile({{"LOGIN", "u"}, {"NET8", "GZ\xFC\x01X"}}));
+  std::remove(log.logPath().c_str());
+  EXPECT_EQ(MakeSession({-12154})->dbOpen(), -12154);
+  EXPECT_EQ(log.Messages().back(),
+            "Ladomat: Keine Verbindung zur ODBC-Datenquelle aus NET8 der Konfigurationsdatei (ihr "
+            "Wert ist nicht lesbar: Schluessel oder Wert vermutlich falsch).");
+  EXPECT_EQ(log.Text().find("GZ\xFC"), std::string::npos);
 }
 
 // The driver's message is logged after the connect failure and after each failed attempt of
@@ -218,7 +226,7 @@ TEST_F(SessionTest, ADriverMessageQuotingThePasswordIsLoggedWithoutIt) {
       "Datenbankmeldung: SQLSTATE 28000, Code 1045: Anmeldung gzimport/***@GZPROD abgewiesen";
   std::vector<std::string> expected{
       "Datenbankverbindung fehlgeschlagen, Fehler: -1017", refused,
-      "Ladomat: Keine Verbindung ueber die ODBC-Datenquelle 'GZPROD' (NET8 der "
+      "Ladomat: Keine Verbindung zur ODBC-Datenquelle 'GZPROD' (NET8 der "
       "Konfigurationsdatei)."};
   for (int attempt = 1; attempt <= 5; ++attempt) {
     const std::string n = std::to_string(attempt);
@@ -296,7 +304,7 @@ TEST_F(SessionTest, AMissingDatabaseFileFailsTheConnect) {
   EXPECT_THAT(log.Messages(),
               ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -12154",
                           "Datenbankmeldung: Code 14: unable to open database file",
-                          "Ladomat: Keine Verbindung ueber die SQLite-Datei '" + dir / "none.db" +
+                          "Ladomat: Keine Verbindung zur SQLite-Datei '" + dir / "none.db" +
                               "' (LADOMAT_DB): No such file or directory."));
 }
 

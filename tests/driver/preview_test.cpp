@@ -93,6 +93,17 @@ TEST_F(PreviewTest, CountsWhatTheImportWouldDoAndRollsItBack) {
   }
 }
 
+// A file without a record would empty the table: no clean result.
+TEST_F(PreviewTest, AnEmptyFileThatWouldEmptyTheTableIsNoCleanResult) {
+  const Rows before = db.Rows(kTable);
+  const auto result = Run("");
+  EXPECT_EQ(result.exitCode, 3) << result.output;
+  EXPECT_THAT(result.output,
+              HasSubstr("Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde alle 10 "
+                        "Zeilen des Dateityps 20P loeschen (nichts geaendert, zurueckgenommen)."));
+  ExpectNothingChanged(before);
+}
+
 // A line of a wrong length: the reason on one line, with the line of the file.
 TEST_F(PreviewTest, NamesTheLineOfARecordOfAWrongLength) {
   const Rows before = db.Rows(kTable);

@@ -107,26 +107,29 @@ class RunReportTest : public ::testing::TestWithParam<std::string> {
 void ExpectFrame(const std::vector<std::string>& frame, const std::string& start,
                  const std::string& summary) {
   ASSERT_EQ(frame.size(), 2u) << ::testing::PrintToString(frame);
-  const std::regex pid(" Prozess=([0-9]+)$");
+  const std::regex pid(" Prozess=([0-9]+)( |$)");
   std::smatch startPid, endPid;
   ASSERT_TRUE(std::regex_search(frame[0], startPid, pid)) << frame[0];
   ASSERT_TRUE(std::regex_search(frame[1], endPid, pid)) << frame[1];
   EXPECT_EQ(startPid[1].str(), endPid[1].str());
-  EXPECT_EQ(std::regex_replace(frame[0], pid, " Prozess=<pid>"), start);
+  EXPECT_EQ(std::regex_replace(frame[0], pid, " Prozess=<pid>$2"), start);
   // The seconds depend on the machine; the rest is exact.
-  EXPECT_EQ(std::regex_replace(std::regex_replace(frame[1], pid, " Prozess=<pid>"),
+  EXPECT_EQ(std::regex_replace(std::regex_replace(frame[1], pid, " Prozess=<pid>$2"),
                                std::regex(" Sekunden=[0-9]+ "), " Sekunden=<s> "),
             summary);
 }
 
-const std::string kStart =
-    "Ladomat: Start Dateityp=20P Quelldatei='in.20p' Arbeitsdatei='in.wrk' Optionen='";
+// The start line of in.20p with these options.
+std::string Start(const std::string& options) {
+  return "Ladomat: Start Dateityp=20P Prozess=<pid> Version=" LADOMAT_VERSION " Optionen='" +
+         options + "' Quelldatei='in.20p' Arbeitsdatei='in.wrk'";
+}
 
 TEST_P(RunReportTest, AnImportThatUpdatesInsertsAndSweeps) {
   // TERM0..2 are there and updated, TERM3..4 inserted; OLD0..3 are swept.
   engine_->Exec(Rows20P(0, 3, "TERM") + Rows20P(0, 4, "OLD"));
   ExpectFrame(Run(testing_support::Records20P(5), {"/maxdel:60%"}, 0),
-              kStart + "/MAXDEL:60%' Version=" LADOMAT_VERSION " Prozess=<pid>",
+              Start("/MAXDEL:60%"),
               "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 gelesen=5 "
               "aktualisiert=3 eingefuegt=2 geloescht=4 fehlerhaft=0 Versuche=1 Sekunden=<s> "
               "Prozess=<pid>");
@@ -135,7 +138,7 @@ TEST_P(RunReportTest, AnImportThatUpdatesInsertsAndSweeps) {
 TEST_P(RunReportTest, AnEmptyFileThatEmptiesTheTable) {
   engine_->Exec(Rows20P(0, 6, "OLD"));
   ExpectFrame(Run("", {}, 0),
-              kStart + "keine' Version=" LADOMAT_VERSION " Prozess=<pid>",
+              Start("keine"),
               "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 gelesen=0 "
               "aktualisiert=0 eingefuegt=0 geloescht=6 fehlerhaft=0 Versuche=1 Sekunden=<s> "
               "Prozess=<pid>");
@@ -146,7 +149,7 @@ TEST_P(RunReportTest, AnEmptyFileThatEmptiesTheTable) {
 TEST_P(RunReportTest, AFailedRunReportsItsLastAttemptRolledBack) {
   engine_->Exec(Rows20P(0, 1, "TERM"));
   ExpectFrame(Run(testing_support::Records20P(2) + "kurz\n", {"UPD"}, 99),
-              kStart + "UPD' Version=" LADOMAT_VERSION " Prozess=<pid>",
+              Start("UPD"),
               "Ladomat: Ende Dateityp=20P Ergebnis=zurueckgerollt Exitcode=99 gelesen=3 "
               "aktualisiert=2 eingefuegt=0 geloescht=0 fehlerhaft=1 Versuche=5 Sekunden=<s> "
               "Prozess=<pid>");
@@ -161,8 +164,8 @@ TEST_P(RunReportTest, ARunWithoutASourceEndsBeforeItWrites) {
     if (testing_support::IsRunFrameLine(line)) frame.push_back(line);
   }
   ExpectFrame(frame,
-              "Ladomat: Start Dateityp=20P Quelldatei='fehlt.20p' Arbeitsdatei='fehlt.wrk' "
-              "Optionen='keine' Version=" LADOMAT_VERSION " Prozess=<pid>",
+              "Ladomat: Start Dateityp=20P Prozess=<pid> Version=" LADOMAT_VERSION
+              " Optionen='keine' Quelldatei='fehlt.20p' Arbeitsdatei='fehlt.wrk'",
               "Ladomat: Ende Dateityp=20P Ergebnis=abgebrochen Exitcode=90 gelesen=0 "
               "aktualisiert=0 eingefuegt=0 geloescht=0 fehlerhaft=0 Versuche=0 Sekunden=<s> "
               "Prozess=<pid>");
