@@ -196,29 +196,29 @@ int Session::dbConnect(const std::string& login, const std::string& password,
   return code != 0 ? Failed(code, connection_->LastDiagnostic()) : 0;
 }
 
-int Session::dbReconnect() {
+ReconnectResult Session::dbReconnect() {
   for (long attempt = 1; attempt <= kReconnectAttempts; ++attempt) {
     dbDisconnect();
     support::LogMessage("%ld. Versuch zur Wiederherstellung der Datenbankverbindung!", attempt);
     int code = dbConnect(login_, password_, net_, kSchema);
     if (code == 0) {
       support::WriteLog("Die Verbindung zur Datenbank wurde wiederhergestellt!");
-      return 1;
+      return ReconnectResult::kReconnected;
     }
     support::LogMessage("Fehler dbConnect(dbReconnect)! RC: %ld Versuch-Nr.: %ld",
                         static_cast<long>(code), attempt);
     if (code == kFoundRowsNotEnsured) {
       // Another connect would meet the same data source.
       ReportFoundRowsNotEnsured(net_, diagnostic_);
-      return 0;
+      return ReconnectResult::kGaveUp;
     }
     LogLastDiagnostic();
     support::Wait(kReconnectWaitSeconds);
   }
-  return 0;
+  return ReconnectResult::kGaveUp;
 }
 
-int Session::dbDisconnect() { return 0; }
+void Session::dbDisconnect() {}
 
 int Session::SQL_GetSysdate(std::string& text) {
   std::string out;
@@ -231,11 +231,11 @@ int Session::SQL_GetSysdate(std::string& text) {
   return code;
 }
 
-int Session::dbCommit() {
-  if (!connection_) return 0;
-  if (connection_->Commit() == 0) return 1;
+CommitResult Session::dbCommit() {
+  if (!connection_) return CommitResult::kFailed;
+  if (connection_->Commit() == kSqlOk) return CommitResult::kCommitted;
   diagnostic_ = connection_->LastDiagnostic();
-  return 0;
+  return CommitResult::kFailed;
 }
 
 void Session::LogLastDiagnostic() const { LogDiagnostic(diagnostic_, password_); }

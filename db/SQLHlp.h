@@ -10,21 +10,35 @@
 
 namespace db {
 
+// What a reconnect came to.
+enum class [[nodiscard]] ReconnectResult {
+  kReconnected,  // a connection is open again
+  kGaveUp,       // every attempt failed (logged)
+};
+
+// What a commit came to.
+enum class [[nodiscard]] CommitResult {
+  kCommitted,
+  kFailed,  // nothing of the transaction stays; LogLastDiagnostic says why
+};
+
 // What the import run needs of the session; the run is tested against other implementations.
+// The calls that run statements give the code of the database client (0 success, otherwise
+// the failing statement's code, see db/Client.h); the others give a result of their own.
 class SessionApi {
  public:
   virtual ~SessionApi() = default;
   // Reads the login and connects; 0, or the nonzero code of the failing statement (logged).
-  virtual int dbOpen() = 0;
-  // Up to five connects with the held login, 60 s wait after each failure; 1 when connected.
-  virtual int dbReconnect() = 0;
-  // Closes nothing; the connection lives until the process ends. Always 0.
-  virtual int dbDisconnect() = 0;
+  [[nodiscard]] virtual int dbOpen() = 0;
+  // Up to five connects with the held login, 60 s wait after each failure.
+  virtual ReconnectResult dbReconnect() = 0;
+  // Closes nothing; the connection lives until the process ends.
+  virtual void dbDisconnect() = 0;
   // The server's date and time as "dd.mm.yyyy hh24:mi:ss" into text ("" when the query
   // fails); returns the query's code.
-  virtual int SQL_GetSysdate(std::string& text) = 0;
-  // Commits the run's transaction: 1 on success, 0 when not.
-  virtual int dbCommit() = 0;
+  [[nodiscard]] virtual int SQL_GetSysdate(std::string& text) = 0;
+  // Commits the run's transaction.
+  virtual CommitResult dbCommit() = 0;
   // Rolls the run's transaction back; the result is not examined.
   virtual void Rollback() = 0;
   // The open connection, or nullptr.
@@ -72,13 +86,13 @@ class Session final : public SessionApi {
   Session(std::unique_ptr<Backend> backend, std::string configPath, std::string cipherKey);
   ~Session() override;
 
-  int dbOpen() override;
-  int dbConnect(const std::string& login, const std::string& password, const std::string& net,
+  [[nodiscard]] int dbOpen() override;
+  [[nodiscard]] int dbConnect(const std::string& login, const std::string& password, const std::string& net,
                 std::string_view schema);
-  int dbReconnect() override;
-  int dbDisconnect() override;
-  int SQL_GetSysdate(std::string& text) override;
-  int dbCommit() override;
+  ReconnectResult dbReconnect() override;
+  void dbDisconnect() override;
+  [[nodiscard]] int SQL_GetSysdate(std::string& text) override;
+  CommitResult dbCommit() override;
   void Rollback() override;
   Connection* connection() override { return connection_.get(); }
   const std::string& DatabaseType() const override { return dbSystem_; }

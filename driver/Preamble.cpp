@@ -102,7 +102,7 @@ PreambleResult RunPreamble(const Arguments& arguments, RunDeps& deps, const Prea
   // A data source that cannot be made to count found rows stays so on every connect.
   const bool connected =
       openCode == 0 || (openCode != db::kFoundRowsNotEnsured && rules.reconnect &&
-                        session.dbReconnect() != 0);
+                        session.dbReconnect() == db::ReconnectResult::kReconnected);
   if (!connected || session.connection() == nullptr) return PreambleResult::kNoConnection;
 
   // A failed date query leaves the database date empty; the engine's words say why.

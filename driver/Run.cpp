@@ -203,7 +203,8 @@ class ImportRun {
         session_->dbDisconnect();
         return;
       }
-      if (status_ == import::kDatabaseError && session_->dbReconnect() == 0) {
+      if (status_ == import::kDatabaseError &&
+          session_->dbReconnect() == db::ReconnectResult::kGaveUp) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
             "DB-Verbindungproblemen nicht importiert werden.",
@@ -262,7 +263,7 @@ class ImportRun {
       rolledBack_ = true;
       return status_ == import::kDeleteLimitExceeded ? kExitDeleteLimit : kExitFailed;
     }
-    if (session_->dbCommit() == 0) {
+    if (session_->dbCommit() == db::CommitResult::kFailed) {
       support::WriteLog(support::FormatMessage(
           "Fehler beim COMMIT: die Schnittstellendatei vom Dateityp '%s' wurde nicht "
           "uebernommen!",

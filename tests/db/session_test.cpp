@@ -155,7 +155,7 @@ TEST_F(SessionTest, NetServiceNameOfMoreThan40CharactersIsNotUsed) {
   for (const std::string& net : {name40, name40 + "N"}) {
     WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}, {"PASS", "p"}, {"NET8", net}}));
     logins.clear();
-    MakeSession()->dbOpen();
+    EXPECT_EQ(MakeSession()->dbOpen(), 0);
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].service, net.size() <= 40 ? net : "");
   }
@@ -221,7 +221,7 @@ TEST_F(SessionTest, ADriverMessageQuotingThePasswordIsLoggedWithoutIt) {
             ConfigFile({{"LOGIN", "gzimport"}, {"PASS", "Ge;heim9"}, {"NET8", "GZPROD"}}));
   db::Session session(std::make_unique<QuotingBackend>(), dir / "Quarvelin.Ini", kKey);
   EXPECT_EQ(session.dbOpen(), -1017);
-  EXPECT_EQ(session.dbReconnect(), 0);
+  EXPECT_EQ(session.dbReconnect(), db::ReconnectResult::kGaveUp);
   const std::string refused =
       "Datenbankmeldung: SQLSTATE 28000, Code 1045: Anmeldung gzimport/***@GZPROD abgewiesen";
   std::vector<std::string> expected{
@@ -250,7 +250,7 @@ TEST_F(SessionTest, FoundRowsNotEnsuredNamesTheOptionAndIsNotTriedAgain) {
       "nichts importiert.";
   EXPECT_THAT(log.Messages(),
               ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001", line));
-  EXPECT_EQ(session->dbReconnect(), 0);
+  EXPECT_EQ(session->dbReconnect(), db::ReconnectResult::kGaveUp);
   EXPECT_EQ(logins.size(), 2u);
   EXPECT_THAT(log.Messages(),
               ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001", line,
@@ -283,7 +283,7 @@ TEST_F(SessionTest, AnUnknownEngineIsNamedOnceInDebugMode) {
     }
     db::Session session(std::move(backend), dir / "Quarvelin.Ini", kKey);
     ASSERT_EQ(session.dbOpen(), 0);
-    ASSERT_EQ(session.dbReconnect(), 1);
+    ASSERT_EQ(session.dbReconnect(), db::ReconnectResult::kReconnected);
     std::vector<std::string> expected;
     if (c.named) {
       expected.push_back(
@@ -323,7 +323,7 @@ TEST_F(SessionTest, AValueThatIsNoTextIsReportedByItsKeyAlone) {
   auto backend = std::make_unique<ScriptedBackend>(db::MakeSqliteBackend(database.path()), logins,
                                                    std::deque<int>{});
   db::Session session(std::move(backend), dir / "Quarvelin.Ini", "ASDFGHJ");
-  session.dbOpen();
+  (void)session.dbOpen();  // connects or not: the notes come before
   std::vector<std::string> expected;
   for (const char* key : {"LOGIN", "PASS", "DB_SYSTEM", "NET8"}) {
     expected.push_back(std::string("Der Wert von '") + key +
@@ -362,7 +362,7 @@ TEST_F(SessionTest, ReconnectLogsEveryAttemptAndWaitsAfterEachFailure) {
   WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}}));
   auto session = MakeSession({0, -3113, -12541, 0});
   ASSERT_EQ(session->dbOpen(), 0);
-  EXPECT_EQ(session->dbReconnect(), 1);
+  EXPECT_EQ(session->dbReconnect(), db::ReconnectResult::kReconnected);
   EXPECT_THAT(log.Messages(),
               ElementsAre("1. Versuch zur Wiederherstellung der Datenbankverbindung!",
                           "Fehler dbConnect(dbReconnect)! RC: -3113 Versuch-Nr.: 1",
@@ -379,7 +379,7 @@ TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
   WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}}));
   auto session = MakeSession({0, -1, -1, -1, -1, -1});
   ASSERT_EQ(session->dbOpen(), 0);
-  EXPECT_EQ(session->dbReconnect(), 0);
+  EXPECT_EQ(session->dbReconnect(), db::ReconnectResult::kGaveUp);
   std::vector<std::string> expected;
   for (int attempt = 1; attempt <= 5; ++attempt) {
     const std::string n = std::to_string(attempt);
@@ -397,7 +397,7 @@ TEST_F(SessionTest, CommitAndRollbackEndTheTransaction) {
   const char* insert =
       "insert into GZSYSTEM.GZS401ZLS (ZLSTRM,ZLSLES,ZLSZKO) values (:b0,'01','1')";
   ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("A", 256)}), 0);
-  EXPECT_EQ(session->dbCommit(), 1);
+  EXPECT_EQ(session->dbCommit(), db::CommitResult::kCommitted);
   ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("B", 256)}), 0);
   session->Rollback();
   EXPECT_EQ(database.Rows("select ZLSTRM from GZS401ZLS"),

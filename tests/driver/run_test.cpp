@@ -61,8 +61,8 @@ int ScriptedImporter(support::TextFile& file, const import::ImportContext& conte
 class ScriptedSession : public db::SessionApi {
  public:
   int openResult = 0;
-  std::deque<int> reconnectResults;  // 1 when used up
-  int commitResult = 1;
+  std::deque<db::ReconnectResult> reconnectResults;  // kReconnected when used up
+  db::CommitResult commitResult = db::CommitResult::kCommitted;
   std::string sysdate = "14.12.2026 03:04:05";
   std::string dbType = "ORACLE";
 
@@ -70,24 +70,21 @@ class ScriptedSession : public db::SessionApi {
     g_events.push_back("dbOpen");
     return openResult;
   }
-  int dbReconnect() override {
+  db::ReconnectResult dbReconnect() override {
     g_events.push_back("dbReconnect");
-    int result = 1;
+    db::ReconnectResult result = db::ReconnectResult::kReconnected;
     if (!reconnectResults.empty()) {
       result = reconnectResults.front();
       reconnectResults.pop_front();
     }
     return result;
   }
-  int dbDisconnect() override {
-    g_events.push_back("dbDisconnect");
-    return 0;
-  }
+  void dbDisconnect() override { g_events.push_back("dbDisconnect"); }
   int SQL_GetSysdate(std::string& text) override {
     text = sysdate;
     return sysdate.empty() ? db::kSqlNotConnected : 0;
   }
-  int dbCommit() override {
+  db::CommitResult dbCommit() override {
     g_events.push_back("commit");
     return commitResult;
   }
@@ -341,7 +338,7 @@ TEST_F(RunTest, AnOldWorkFileIsReplaced) {
 
 TEST_F(RunTest, NoDatabaseLeavesTheSourceAlone) {
   scripted->openResult = -12154;
-  scripted->reconnectResults = {0};
+  scripted->reconnectResults = {db::ReconnectResult::kGaveUp};
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "dbReconnect"));
   EXPECT_TRUE(FileExists(source));
@@ -356,7 +353,7 @@ TEST_F(RunTest, FoundRowsNotEnsuredEndsBeforeAnyReconnectOrMark) {
 
 TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
   scripted->openResult = -3113;
-  scripted->reconnectResults = {1};
+  scripted->reconnectResults = {db::ReconnectResult::kReconnected};
   EXPECT_EQ(RunWith({source, "20P"}), 0);
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "dbReconnect", "import:record\n",
                                     "dbDisconnect", "commit"));
@@ -388,7 +385,7 @@ TEST_F(RunTest, DatabaseErrorReconnectsAndTheNextAttemptSucceeds) {
 
 TEST_F(RunTest, FailedReconnectEndsTheRun) {
   g_importStatuses = {2};
-  scripted->reconnectResults = {0};
+  scripted->reconnectResults = {db::ReconnectResult::kGaveUp};
   EXPECT_EQ(RunWith({source, "MND"}), 99);
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "dbReconnect",
                                     "dbDisconnect", "rollback"));
@@ -438,7 +435,7 @@ TEST_F(RunTest, ADirectoryDoesNotOpenAsWorkFile) {
 }
 
 TEST_F(RunTest, FailedCommitIsNoSuccess) {
-  scripted->commitResult = 0;
+  scripted->commitResult = db::CommitResult::kFailed;
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   EXPECT_THAT(log.Messages(),
               ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!",
