@@ -3,6 +3,7 @@
 #include "driver/WorkFile.h"
 
 #include <ctime>
+#include <optional>
 #include <iostream>
 
 #include "support/ConfigKey.h"
@@ -189,21 +190,21 @@ class ImportRun {
     for (attempts_ = 1; attempts_ <= kAttempts; ++attempts_) {
       status_ = Attempt(entry);
       if (unknownType_) return;
-      if (status_ == import::kImported) {
+      if (status_ == import::ImportStatus::kImported) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' wurde importiert!", fileType_.c_str()));
         session_->dbDisconnect();
         return;
       }
       // Another attempt would delete the same rows.
-      if (attempts_ == kAttempts || status_ == import::kDeleteLimitExceeded) {
+      if (attempts_ == kAttempts || status_ == import::ImportStatus::kDeleteLimitExceeded) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' konnte nicht importiert werden!",
             fileType_.c_str()));
         session_->dbDisconnect();
         return;
       }
-      if (status_ == import::kDatabaseError &&
+      if (status_ == import::ImportStatus::kDatabaseError &&
           session_->dbReconnect() == db::ReconnectResult::kGaveUp) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
@@ -218,30 +219,30 @@ class ImportRun {
   }
 
   // One attempt: the work file opened anew and read from its start by the importer.
-  int Attempt(const import::ImporterEntry* entry) {
+  std::optional<import::ImportStatus> Attempt(const import::ImporterEntry* entry) {
     counts_ = import::ImportCounts{};
     support::TextFile file(workName_);
     if (!file.IsOpen()) {
       support::WriteLog("Oeffnen der Datei fehlgeschlagen.");
       LogFileFault("kann nicht geoeffnet werden", file.Error());
-      return kStatusOpenFailed;
+      return std::nullopt;
     }
     if (entry == nullptr) {
       support::WriteLog(support::FormatMessage("unbekannter Dateityp %s!", fileType_.c_str()));
       unknownType_ = true;
-      return kStatusOpenFailed;
+      return std::nullopt;
     }
     db::Connection* connection = session_->connection();
-    if (connection == nullptr) return import::kDatabaseError;
+    if (connection == nullptr) return import::ImportStatus::kDatabaseError;
     const import::ImportContext context{*connection,
                                         arguments_.updateMode,
                                         preamble_.databaseDate,
                                         session_->DatabaseType(),
                                         arguments_.deleteLimit,
                                         &counts_};
-    const int status = entry->importer(file, context);
-    if (status == import::kReadFailed) LogFileFault("kann nicht gelesen werden", file.Error());
-    if (status == import::kWrongLength && !counts_.lengthFault.empty()) {
+    const import::ImportStatus status = entry->importer(file, context);
+    if (status == import::ImportStatus::kReadFailed) LogFileFault("kann nicht gelesen werden", file.Error());
+    if (status == import::ImportStatus::kWrongLength && !counts_.lengthFault.empty()) {
       support::WriteLog(support::FormatMessage(
           "%sFalsche Satzlaenge in Zeile %ld der Arbeitsdatei '%s': %s.",
           std::string(kNotePrefix).c_str(), counts_.failedLine, workName_.c_str(),
@@ -258,10 +259,10 @@ class ImportRun {
 
   // A commit that fails leaves nothing imported: it must not end as a success.
   int EndTransaction() {
-    if (status_ != import::kImported) {
+    if (status_ != import::ImportStatus::kImported) {
       session_->Rollback();
       rolledBack_ = true;
-      return status_ == import::kDeleteLimitExceeded ? kExitDeleteLimit : kExitFailed;
+      return status_ == import::ImportStatus::kDeleteLimitExceeded ? kExitDeleteLimit : kExitFailed;
     }
     if (session_->dbCommit() == db::CommitResult::kFailed) {
       support::WriteLog(support::FormatMessage(
@@ -298,7 +299,8 @@ class ImportRun {
   db::SessionApi* session_ = nullptr;  // the preamble's
   bool framed_ = false;                // the start line was written
   int attempts_ = 0;
-  int status_ = kStatusOpenFailed;
+  // The last attempt's result; none when its work file did not open.
+  std::optional<import::ImportStatus> status_;
   bool rolledBack_ = false;
   bool unknownType_ = false;
   import::ImportCounts counts_;

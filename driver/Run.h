@@ -22,8 +22,6 @@ inline constexpr int kExitFailed = 99;  // no database, failed import, failed co
 // The sweep would have deleted more rows than /MAXDEL allows; nothing was changed.
 inline constexpr int kExitDeleteLimit = 95;
 
-// Status of an attempt beside the importers' own.
-inline constexpr int kStatusOpenFailed = 1;
 inline constexpr int kAttempts = 5;
 inline constexpr int kAttemptWaitSeconds = 10;
 

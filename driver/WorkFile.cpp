@@ -1,7 +1,5 @@
 #include "driver/WorkFile.h"
 
-#include "support/Text.h"
-
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -10,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "support/Text.h"
 
 #if defined(_WIN32)
 #ifndef NOMINMAX

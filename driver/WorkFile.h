@@ -10,8 +10,8 @@ std::string WorkName(const std::string& sourceName);
 
 // What became of the source and of an earlier work file.
 struct SourceAside {
-  bool renamed = false;      // the work name now holds the delivery to import
-  std::string reason;        // the system's words when not renamed
+  bool renamed = false;          // the work name now holds the delivery to import
+  std::string reason;            // the system's words when not renamed
   bool earlierWorkKept = false;  // not renamed, and a work file of an earlier run is still there
 };
 

@@ -88,7 +88,7 @@ std::string_view LengthQuote(const FileType& type, std::string_view line) {
   return type.lengthQuote != 0 ? line.substr(0, type.lengthQuote) : line;
 }
 
-int WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
+RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
   const FileType& type = cycle.type;
   NoteWrite(WriteOutcome::kNone);
   int code = type.write(cycle.context.db, record);
@@ -103,17 +103,17 @@ int WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
       support::WriteLog(support::FormatTemplate(type.writeMessage, {code}));
     }
     LogEngineMessage(cycle.context.db, code);
-    return kDatabaseError;
+    return RecordResult::kDatabaseError;
   }
   ++cycle.counts.written;
   if (LastWriteOutcome() == WriteOutcome::kUpdated) ++cycle.counts.updated;
   if (LastWriteOutcome() == WriteOutcome::kInserted) ++cycle.counts.inserted;
-  return 0;
+  return RecordResult::kDone;
 }
 
 namespace {
 
-int RunCycle(Cycle& cycle, support::TextFile& file) {
+ImportStatus RunCycle(Cycle& cycle, support::TextFile& file) {
   const FileType& type = cycle.type;
   const ImportContext& context = cycle.context;
   const bool markSkipped = context.updateMode && type.updateMode != UpdateModeEffect::kNone;
@@ -125,7 +125,7 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
     if (!Succeeded(code)) {
       support::WriteLog(support::FormatTemplate(type.markMessage, {code}));
       LogEngineMessage(context.db, code);
-      return kDatabaseError;
+      return ImportStatus::kDatabaseError;
     }
     cycle.counts.marked = context.db.RowsProcessed();
   }
@@ -133,7 +133,7 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
   RecordLengths lengths{};
   if (!ChooseRecordLengths(type, file, lengths)) {
     LogReadFailed();
-    return kReadFailed;
+    return ImportStatus::kReadFailed;
   }
 
   std::string line;
@@ -142,7 +142,7 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
   // line was read before it or the Ctrl-Z is the first character of its line.
   for (long lineNumber = file.LineBreaks() + 1; file.ReadLine(lengths.readLimit, line);
        lineNumber = file.LineBreaks() + 1) {
-    if (EndMarkInsideFile(file)) return kWrongLength;
+    if (EndMarkInsideFile(file)) return ImportStatus::kWrongLength;
     if (IsBareLineBreak(line)) continue;
     ++cycle.counts.read;
     if (!lengths.Accepts(line.size())) {
@@ -152,21 +152,22 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
       cycle.counts.failedLine = lineNumber;
       cycle.counts.lengthFault = "Laenge Soll/Ist (" + std::to_string(lengths.readLimit) + "/" +
                                  std::to_string(line.size()) + ")";
-      return kWrongLength;
+      return ImportStatus::kWrongLength;
     }
     CutRecord(type.layout, line, lengths.IsLong(line.size()), record);
     if (type.prepare != nullptr) type.prepare(record, context);
-    int status = type.handleRecord != nullptr ? type.handleRecord(cycle, record, line)
-                                              : WriteRecord(cycle, record, line);
-    if (status != 0) {
+    const RecordResult written = type.handleRecord != nullptr
+                                     ? type.handleRecord(cycle, record, line)
+                                     : WriteRecord(cycle, record, line);
+    if (written == RecordResult::kDatabaseError) {
       cycle.counts.failedLine = lineNumber;
-      return status;
+      return ImportStatus::kDatabaseError;
     }
   }
-  if (EndMarkInsideFile(file)) return kWrongLength;
+  if (EndMarkInsideFile(file)) return ImportStatus::kWrongLength;
   if (file.Failed()) {
     LogReadFailed();
-    return kReadFailed;
+    return ImportStatus::kReadFailed;
   }
 
   if (type.sweep != nullptr && !sweepSkipped) {
@@ -174,7 +175,7 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
     if (!Succeeded(code)) {
       support::WriteLog(support::FormatTemplate(type.sweepMessage, {code}));
       LogEngineMessage(context.db, code);
-      return kDatabaseError;
+      return ImportStatus::kDatabaseError;
     }
     cycle.counts.sweepRan = true;
     cycle.counts.swept = context.db.RowsProcessed();
@@ -186,20 +187,21 @@ int RunCycle(Cycle& cycle, support::TextFile& file) {
           "hoechstens %s (/MAXDEL). Import abgebrochen, nichts geaendert!",
           std::string(type.name).c_str(), cycle.counts.swept,
           context.deleteLimit.Describe(cycle.counts.marked).c_str()));
-      return kDeleteLimitExceeded;
+      return ImportStatus::kDeleteLimitExceeded;
     }
   }
   support::WriteLog(
       support::FormatTemplate(type.closingMessage, {cycle.counts.written, cycle.counts.read}));
   if (type.afterClosing != nullptr) type.afterClosing(cycle);
-  return kImported;
+  return ImportStatus::kImported;
 }
 
 }  // namespace
 
-int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context) {
+ImportStatus RunImportCycle(const FileType& type, support::TextFile& file,
+                            const ImportContext& context) {
   Cycle cycle{type, context, {}, 0};
-  const int status = RunCycle(cycle, file);
+  const ImportStatus status = RunCycle(cycle, file);
   if (context.counts != nullptr) *context.counts = cycle.counts;
   return status;
 }

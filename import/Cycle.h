@@ -13,17 +13,29 @@
 
 namespace import {
 
-// Status of an importer.
-inline constexpr int kImported = 0;
-inline constexpr int kDatabaseError = 2;
-inline constexpr int kWrongLength = 4;
-// The file could not be read to its end; like a file that cannot be opened, the run tries
-// again. Without it a read error would pass for the end of the file, and the sweep would
-// delete the rows of every record not yet read.
-inline constexpr int kReadFailed = 1;
-// The sweep deleted more rows than the deletion threshold allows (/MAXDEL): the run stops
-// without further attempts and rolls back; another attempt would delete the same rows.
-inline constexpr int kDeleteLimitExceeded = 5;
+// What an import of a file came to.
+enum class [[nodiscard]] ImportStatus {
+  // Every record written, the sweep (where the type sweeps) within its threshold.
+  kImported,
+  // A statement failed (logged with the database's words); the run reconnects and tries
+  // again.
+  kDatabaseError,
+  // A line of a wrong length, or a Ctrl-Z inside the file; the run tries again.
+  kWrongLength,
+  // The file could not be read to its end; like a file that cannot be opened, the run tries
+  // again. Without it a read error would pass for the end of the file, and the sweep would
+  // delete the rows of every record not yet read.
+  kReadFailed,
+  // The sweep deleted more rows than the deletion threshold allows (/MAXDEL): the run stops
+  // without further attempts and rolls back; another attempt would delete the same rows.
+  kDeleteLimitExceeded,
+};
+
+// What the write of one record came to.
+enum class [[nodiscard]] RecordResult {
+  kDone,           // written, or (a rule of the type) skipped after its message
+  kDatabaseError,  // its statement failed; the import stops
+};
 
 // The deletion threshold of a run: at most `value` rows, or at most `value` percent of the
 // rows that the mark marked. A percentage of a run that marked nothing (BKL in update mode)
@@ -81,7 +93,7 @@ struct ImportContext {
 };
 
 // An importer: takes the work file, open at its start, and returns its status.
-using Importer = int (*)(support::TextFile& file, const ImportContext& context);
+using Importer = ImportStatus (*)(support::TextFile& file, const ImportContext& context);
 
 // What update mode does to a type.
 enum class UpdateModeEffect {
@@ -138,7 +150,7 @@ struct FileType {
   void (*prepare)(Record&, const ImportContext&) = nullptr;
   // Handles a record in place of the cycle's write; returns 0 to go on with the next line,
   // or the status with which the import stops.
-  int (*handleRecord)(Cycle&, const Record&, std::string_view line) = nullptr;
+  RecordResult (*handleRecord)(Cycle&, const Record&, std::string_view line) = nullptr;
   // Logs what the type reports after the closing message.
   void (*afterClosing)(const Cycle&) = nullptr;
 
@@ -191,14 +203,15 @@ inline bool IsBareLineBreak(std::string_view line) { return line == "\n"; }
 std::string_view LengthQuote(const FileType& type, std::string_view line);
 
 // Reads the file and imports it as type says; returns the importer status.
-int RunImportCycle(const FileType& type, support::TextFile& file, const ImportContext& context);
+ImportStatus RunImportCycle(const FileType& type, support::TextFile& file,
+                            const ImportContext& context);
 
 // After a failure message of the import: logs what the engine said of the failure with code
 // (a database error, code < 0) on a line of its own.
 void LogEngineMessage(const db::Connection& connection, int code);
 
 // The cycle's write step: writes the record with the type's write; logs the write message
-// and returns kDatabaseError when that fails, else counts the record and returns 0.
-int WriteRecord(Cycle& cycle, const Record& record, std::string_view line);
+// and returns kDatabaseError when that fails, else counts the record.
+RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view line);
 
 }  // namespace import

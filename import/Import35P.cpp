@@ -24,17 +24,17 @@ constexpr Field kLayout[] = {
 
 // A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged and skipped.
 // The cycle's count "extra" counts the successful updates.
-int HandleRecord(Cycle& cycle, const Record& record, std::string_view line) {
+RecordResult HandleRecord(Cycle& cycle, const Record& record, std::string_view line) {
   if (record[k35PBkl] != "*ZKO") return WriteRecord(cycle, record, line);
   int code = SQL_Gzs401Zls_Update(cycle.context.db, record);
   if (code == 0) {
     ++cycle.extra;
-    return 0;
+    return RecordResult::kDone;
   }
   support::WriteLog(
       support::FormatTemplate("Fehler in SQL_Gzs401Zls_Update(): %d Satz: '%s' ", {code, line}));
   LogEngineMessage(cycle.context.db, code);
-  return code == db::kSqlNotFound ? 0 : kDatabaseError;
+  return code == db::kSqlNotFound ? RecordResult::kDone : RecordResult::kDatabaseError;
 }
 
 void AfterClosing(const Cycle& cycle) {

@@ -13,7 +13,7 @@ namespace {
 
 // The importer of a type: the import cycle with its description.
 template <const FileType& kType>
-int ImportAs(support::TextFile& file, const ImportContext& context) {
+ImportStatus ImportAs(support::TextFile& file, const ImportContext& context) {
   return RunImportCycle(kType, file, context);
 }
 

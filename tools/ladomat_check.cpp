@@ -523,7 +523,7 @@ int Preview(const std::vector<std::string>& givenArgs) {
   const import::ImportContext context{*session.connection(),  arguments.updateMode,
                                       preamble.databaseDate,  session.DatabaseType(),
                                       deleteLimit,            &counts};
-  const int status = preamble.importer->importer(*file, context);
+  const import::ImportStatus status = preamble.importer->importer(*file, context);
   session.Rollback();
 
   const std::string logged = messages.str();
@@ -533,10 +533,10 @@ int Preview(const std::vector<std::string>& givenArgs) {
             << "Zeilen aktualisiert: " << counts.updated << "\n"
             << "Zeilen eingefuegt: " << counts.inserted << "\n"
             << "Zeilen markiert: " << counts.marked << "\n";
-  const bool limitStops = status == import::kDeleteLimitExceeded;
+  const bool limitStops = status == import::ImportStatus::kDeleteLimitExceeded;
   if (counts.sweepRan) {
     std::cout << "Zeilen, die der Abgleich loeschen wuerde: " << counts.swept << "\n";
-  } else if (status == import::kImported) {
+  } else if (status == import::ImportStatus::kImported) {
     std::cout << "Zeilen, die der Abgleich loeschen wuerde: keine (kein Abgleich bei diesem "
                  "Dateityp oder im Update-Modus)\n";
   } else {
@@ -557,7 +557,7 @@ int Preview(const std::vector<std::string>& givenArgs) {
   driver::RunSummary summary;
   summary.fileType = fileType;
   summary.outcome = "Probelauf";
-  summary.exitCode = status == import::kImported
+  summary.exitCode = status == import::ImportStatus::kImported
                          ? (counts.read == 0 && counts.swept > 0 ? kExitEmpty : kExitAccepted)
                      : limitStops ? kExitDeleteLimit
                                   : kExitRejected;
@@ -568,14 +568,14 @@ int Preview(const std::vector<std::string>& givenArgs) {
 
   // A file without a record that would empty the table is no clean result, whatever the
   // threshold allows.
-  if (status == import::kImported && counts.read == 0 && counts.swept > 0) {
+  if (status == import::ImportStatus::kImported && counts.read == 0 && counts.swept > 0) {
     std::cout << "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde alle "
               << counts.swept << " Zeilen des Dateityps " << fileType
               << " loeschen (nichts geaendert, zurueckgenommen). Nur importieren, wenn das "
                  "gewollt ist.\n";
     return kExitEmpty;
   }
-  if (status == import::kImported) {
+  if (status == import::ImportStatus::kImported) {
     std::cout << "Ergebnis: der Import wuerde gelingen (nichts geaendert, zurueckgenommen).\n";
     return kExitAccepted;
   }

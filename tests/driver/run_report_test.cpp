@@ -39,9 +39,7 @@ class Engine {
 
 class Embedded final : public Engine {
  public:
-  void Reset() override {
-    db_ = std::make_unique<testing_support::SqliteDb>();
-  }
+  void Reset() override { db_ = std::make_unique<testing_support::SqliteDb>(); }
   void Exec(const std::string& sql) override { db_->Exec(sql); }
   std::map<std::string, std::string> Env() const override {
     return {{"LADOMAT_DB", db_->Setting()}};
@@ -64,9 +62,7 @@ class MariaDb final : public Engine {
   }
 
  private:
-  static const testing_support::MariaDbServer& Server() {
-    return testing_support::SharedMariaDb();
-  }
+  static const testing_support::MariaDbServer& Server() { return testing_support::SharedMariaDb(); }
 };
 
 class RunReportTest : public ::testing::TestWithParam<std::string> {
@@ -128,8 +124,7 @@ std::string Start(const std::string& options) {
 TEST_P(RunReportTest, AnImportThatUpdatesInsertsAndSweeps) {
   // TERM0..2 are there and updated, TERM3..4 inserted; OLD0..3 are swept.
   engine_->Exec(Rows20P(0, 3, "TERM") + Rows20P(0, 4, "OLD"));
-  ExpectFrame(Run(testing_support::Records20P(5), {"/maxdel:60%"}, 0),
-              Start("/MAXDEL:60%"),
+  ExpectFrame(Run(testing_support::Records20P(5), {"/maxdel:60%"}, 0), Start("/MAXDEL:60%"),
               "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 gelesen=5 "
               "aktualisiert=3 eingefuegt=2 geloescht=4 fehlerhaft=0 Versuche=1 Sekunden=<s> "
               "Prozess=<pid>");
@@ -137,8 +132,7 @@ TEST_P(RunReportTest, AnImportThatUpdatesInsertsAndSweeps) {
 
 TEST_P(RunReportTest, AnEmptyFileThatEmptiesTheTable) {
   engine_->Exec(Rows20P(0, 6, "OLD"));
-  ExpectFrame(Run("", {}, 0),
-              Start("keine"),
+  ExpectFrame(Run("", {}, 0), Start("keine"),
               "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 gelesen=0 "
               "aktualisiert=0 eingefuegt=0 geloescht=6 fehlerhaft=0 Versuche=1 Sekunden=<s> "
               "Prozess=<pid>");
@@ -148,8 +142,7 @@ TEST_P(RunReportTest, AnEmptyFileThatEmptiesTheTable) {
 // transaction until its end: the first inserted TERM1, which the later ones find and update.
 TEST_P(RunReportTest, AFailedRunReportsItsLastAttemptRolledBack) {
   engine_->Exec(Rows20P(0, 1, "TERM"));
-  ExpectFrame(Run(testing_support::Records20P(2) + "kurz\n", {"UPD"}, 99),
-              Start("UPD"),
+  ExpectFrame(Run(testing_support::Records20P(2) + "kurz\n", {"UPD"}, 99), Start("UPD"),
               "Ladomat: Ende Dateityp=20P Ergebnis=zurueckgerollt Exitcode=99 gelesen=3 "
               "aktualisiert=2 eingefuegt=0 geloescht=0 fehlerhaft=1 Versuche=5 Sekunden=<s> "
               "Prozess=<pid>");

@@ -35,22 +35,26 @@ class NullConnection : public db::Connection {
   int Rollback() override { return 0; }
 };
 
+constexpr import::ImportStatus kOk = import::ImportStatus::kImported;
+constexpr import::ImportStatus kWrong = import::ImportStatus::kWrongLength;
+constexpr import::ImportStatus kDbError = import::ImportStatus::kDatabaseError;
+
 // What the scripted session and importers did, in order.
 std::vector<std::string> g_events;
-std::deque<int> g_importStatuses;  // one per importer call; 0 when used up
+std::deque<import::ImportStatus> g_importStatuses;  // one per importer call; kImported when used up
 bool g_lastUpdateMode = false;
 import::DeleteLimit g_lastDeleteLimit;
 std::string g_lastDatabaseDate;
 std::string g_workFile;
 
-int ScriptedImporter(support::TextFile& file, const import::ImportContext& context) {
+import::ImportStatus ScriptedImporter(support::TextFile& file, const import::ImportContext& context) {
   std::string line;
   file.ReadLine(100, line);
   g_events.push_back("import:" + line);
   g_lastUpdateMode = context.updateMode;
   g_lastDeleteLimit = context.deleteLimit;
   g_lastDatabaseDate = context.databaseDate;
-  int status = 0;
+  import::ImportStatus status = import::ImportStatus::kImported;
   if (!g_importStatuses.empty()) {
     status = g_importStatuses.front();
     g_importStatuses.pop_front();
@@ -360,7 +364,7 @@ TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
 }
 
 TEST_F(RunTest, FiveFailedAttemptsRollBack) {
-  g_importStatuses = {4, 4, 4, 4, 4};
+  g_importStatuses = {kWrong, kWrong, kWrong, kWrong, kWrong};
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
                                     "import:record\n", "import:record\n", "import:record\n",
@@ -373,7 +377,7 @@ TEST_F(RunTest, FiveFailedAttemptsRollBack) {
 }
 
 TEST_F(RunTest, DatabaseErrorReconnectsAndTheNextAttemptSucceeds) {
-  g_importStatuses = {2, 2, 0};
+  g_importStatuses = {kDbError, kDbError, kOk};
   EXPECT_EQ(RunWith({source, "20P"}), 0);
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "dbReconnect",
                                     "import:record\n", "dbReconnect", "import:record\n",
@@ -384,7 +388,7 @@ TEST_F(RunTest, DatabaseErrorReconnectsAndTheNextAttemptSucceeds) {
 }
 
 TEST_F(RunTest, FailedReconnectEndsTheRun) {
-  g_importStatuses = {2};
+  g_importStatuses = {kDbError};
   scripted->reconnectResults = {db::ReconnectResult::kGaveUp};
   EXPECT_EQ(RunWith({source, "MND"}), 99);
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "dbReconnect",
@@ -396,7 +400,7 @@ TEST_F(RunTest, FailedReconnectEndsTheRun) {
 }
 
 TEST_F(RunTest, DatabaseErrorInTheLastAttemptDoesNotReconnect) {
-  g_importStatuses = {4, 4, 4, 4, 2};
+  g_importStatuses = {kWrong, kWrong, kWrong, kWrong, kDbError};
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "dbReconnect"), 0);
   EXPECT_EQ(g_events.back(), "rollback");
@@ -406,7 +410,7 @@ TEST_F(RunTest, WorkFileThatCannotBeOpenedFailsTheAttempt) {
   // The first attempt fails and takes the work file away; the others cannot open it.
   deps.importers = {{"20P", [](support::TextFile&, const import::ImportContext&) {
                        std::remove(g_workFile.c_str());
-                       return 4;
+                       return import::ImportStatus::kWrongLength;
                      }}};
   g_workFile = dir / "in.wrk";
   EXPECT_EQ(RunWith({source, "20P"}), 99);
@@ -456,7 +460,7 @@ TEST_F(RunTest, EmptyDatabaseDateWhenTheQueryFails) {
 
 TEST_F(RunTest, WaitsFollowTheScaleSetting) {
   testing_support::ScopedEnvVar zero{"LADOMAT_WAIT_SCALE", "0.5"};
-  g_importStatuses = {4, 0};
+  g_importStatuses = {kWrong, kOk};
   EXPECT_EQ(RunWith({source, "20P"}), 0);
   EXPECT_THAT(env.sleeps, ElementsAre(5));
 }

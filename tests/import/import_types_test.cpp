@@ -396,7 +396,7 @@ TEST(SldFlagTest, AnInsertRefusingTswAmpTurnsItOffForTheProcess) {
     testing_support::WriteFile(dir / "in.sld", each.content);
     support::TextFile file(dir / "in.sld");
     ASSERT_TRUE(file.IsOpen());
-    EXPECT_EQ(import::FindFileType("SLD")->importer(file, context), import::kImported);
+    EXPECT_EQ(import::FindFileType("SLD")->importer(file, context), import::ImportStatus::kImported);
     ASSERT_EQ(connection->Commit(), 0);
     EXPECT_EQ(db.Rows("select TswIdn,TswAmp from O2002TSW order by 1"), each.expected);
   }
