@@ -186,4 +186,21 @@ TEST(MariaDbRunTest, ADataSourceEntryOfUnknownEffectEndsTheRunBeforeAnyWrite) {
   }
 }
 
+// A configuration file that gives no login is named with its reason before the first connect,
+// instead of a refused login that never says where the login should have come from.
+TEST(MariaDbRunTest, AConfigurationFileWithoutALoginIsNamedBeforeTheConnect) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  testing_support::WorkTree tree;  // no configuration file
+  tree.Put("in.20p", testing_support::Records20P(1));
+  auto result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  const std::vector<std::string> messages = tree.LogMessages();
+  ASSERT_GE(messages.size(), 2u) << tree.LogText();
+  EXPECT_EQ(messages[0],
+            "Ladomat: Die Konfigurationsdatei '../../Files/Quarvelin.Ini' gibt keine Anmeldung "
+            "her: No such file or directory.");
+  EXPECT_THAT(messages[1], ::testing::StartsWith("Datenbankverbindung fehlgeschlagen, Fehler: "));
+}
+
 }  // namespace
