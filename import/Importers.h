@@ -42,8 +42,10 @@ int ImportAs(support::TextFile& file, const ImportContext& context) {
 //       .statements = kStatements,
 //   };
 //
-// constinit: the registration is complete before any code of the program runs, so the
-// registry may be read from the initializer of any static object (a test's parameter list).
+// constinit: the registration, and the FileType and statement list it refers to, are complete
+// before any code of the program runs, so the registry may be read from the initializer of any
+// static object (a test's parameter list). The statements themselves (their bind lists) are
+// made when the program starts, before main.
 struct RegisteredType {
   const FileType& type;
   Importer importer;

@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/Run.h"
