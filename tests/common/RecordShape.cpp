@@ -11,7 +11,8 @@ namespace testing_support {
 
 namespace {
 
-// The record of a type as its layout lays it out.
+// The record of a type as its layout lays it out. A field named in brackets goes to no column
+// (the rest of a 20P record): its positions are among those a record leaves unread.
 RecordShape ShapeOf(const import::FileType& type) {
   RecordShape shape{.type = std::string(type.name),
                     .fields = {},
