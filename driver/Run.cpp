@@ -16,35 +16,33 @@
 namespace driver {
 namespace {
 
-const char kBannerAndUsage[] =
-    "\n"
-    "******************************************************\n"
-    "** Projekt     : GERAETEZENTRALE                    **\n"
-    "** Tool        : Daten-Import                       **\n"
-    "** Beschreibung: Einlesen der Schnittstellendateien **\n"
-    "**   in entsprechende Tabellen des Geraetezentrales **\n"
-    "**                                                  **\n"
-    "******************************************************\n"
-    "\n"
-    "Befehlsformat: \n"
-    "Ladomat_<DBSys>.exe  <Quelldatei>  <Dateityp>  [/D] \n"
-    "DBSys     : Datenbanksystem\n"
-    "Quelldatei: Verzeichnis (Pfad)  und Name der Quelldatei\n"
-    "Dateityp  : 20p  f. Datei MGSST20P\n"
-    "            35p  f. Datei MGSST35P\n"
-    "            41p  f. Datei MGSST41P\n"
-    "            Mnd  f. Datei MNDSTAMM\n"
-    "            SLD  f. Datei SALDO\n"
-    "            IDN  f. Datei IDStamm\n"
-    "            KST  f. Datei Kostenst\n"
-    "            BKL  f. Datei AswBkl\n"
-    "            ftg  f. Datei Feiertag\n"
-    "            mst  f. Datei MitarbeiterStatus\n"
-    "            mdt  f. Datei MitarbeiterDetail\n"
-    "            fcd  f. Datei Funktionscodes\n"
-    "/D        : DebugFlag, optional, Ausgabe von Meldungen im DOS-Fenster\n"
-    "\n"
-    "Parameterfehler";
+// The banner and the usage. Its lines of the file types are those of the registered types
+// (RegisteredType::usageLine), in their usage order; the first of them follows "Dateityp  : ".
+std::string BannerAndUsage() {
+  std::string text =
+      "\n"
+      "******************************************************\n"
+      "** Projekt     : GERAETEZENTRALE                    **\n"
+      "** Tool        : Daten-Import                       **\n"
+      "** Beschreibung: Einlesen der Schnittstellendateien **\n"
+      "**   in entsprechende Tabellen des Geraetezentrales **\n"
+      "**                                                  **\n"
+      "******************************************************\n"
+      "\n"
+      "Befehlsformat: \n"
+      "Ladomat_<DBSys>.exe  <Quelldatei>  <Dateityp>  [/D] \n"
+      "DBSys     : Datenbanksystem\n"
+      "Quelldatei: Verzeichnis (Pfad)  und Name der Quelldatei\n";
+  std::string_view lead = "Dateityp  : ";
+  for (const import::RegisteredType* type : import::FileTypesInUsageOrder()) {
+    text.append(lead).append(type->usageLine).append("\n");
+    lead = "            ";
+  }
+  return text +
+         "/D        : DebugFlag, optional, Ausgabe von Meldungen im DOS-Fenster\n"
+         "\n"
+         "Parameterfehler";
+}
 
 std::string Upper(std::string_view text) { return support::Uppercased(text); }
 
@@ -312,7 +310,7 @@ int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   Arguments arguments = ReadArguments(givenArgs);
   if (!arguments.Complete()) {
     std::ostream& out = deps.out != nullptr ? *deps.out : std::cout;
-    out << kBannerAndUsage;
+    out << BannerAndUsage();
     out.flush();
     return kExitUsage;
   }

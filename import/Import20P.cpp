@@ -1,11 +1,12 @@
 // 20P: terminal table MGSST20P. A row is identified by five of its six text columns; the
 // import replaces M20Ofb and the time of the last write, M20Dat, which carries the mark
 // 1900-01-01 from the mark to the sweep.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum Field20P : int { k20PTrm, k20PSch, k20PTg1, k20PZz2, k20POfv, k20POfb, k20PRest };
 
 // Only the first three fields are trimmed: trailing blanks of the others are part of the
 // stored and compared values.
@@ -19,9 +20,41 @@ constexpr Field kLayout[] = {
     {.id = k20PRest, .name = "(rest)", .position = 271, .width = 1, .trimmed = false},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileType20P{
+const Statement kMGSST20PSetDelete{
+    "update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_MGSST20P_SetDelete(db::Connection& db) { return Run(db, kMGSST20PSetDelete.text); }
+
+const Statement kMGSST20PWriteUpdate{
+    "update GzSystem.MGSST20P  set M20Ofb=:b0,M20Dat=SYSDATE where ((((M20Trm=:b1 and "
+    "M20Sch=:b2) and M20Tg1=:b3) and M20Zz2=:b4) and M20Ofv=:b5)",
+    {k20POfb, k20PTrm, k20PSch, k20PTg1, k20PZz2, k20POfv}};
+
+const Statement kMGSST20PWriteInsert{
+    "insert into GZSYSTEM.MGSST20P (M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat) values "
+    "(:b0,:b1,:b2,:b3,:b4,:b5,SYSDATE)",
+    {k20PTrm, k20PSch, k20PTg1, k20PZz2, k20POfv, k20POfb}};
+
+int SQL_MGSST20P_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSST20PWriteUpdate, kMGSST20PWriteInsert, record);
+}
+
+const Statement kSST20PDelete{
+    "delete  from GZSYSTEM.MGSST20P  where M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SST20P_Delete(db::Connection& db) { return Run(db, kSST20PDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_MGSST20P_SetDelete", "mark", &kMGSST20PSetDelete},
+    {"SQL_MGSST20P_Write", "update", &kMGSST20PWriteUpdate},
+    {"SQL_MGSST20P_Write", "insert", &kMGSST20PWriteInsert},
+    {"SQL_SST20P_Delete", "sweep", &kSST20PDelete},
+};
+
+constexpr FileType kFileType{
     .name = "20P",
     .lengths = {272, 0},
     .layout = kLayout,
@@ -34,6 +67,17 @@ extern const FileType kFileType20P{
     .writeArgs = WriteMessageArgs::kCodeAndLine,
     .sweepMessage = "Fehler in SQL_SST20P_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSST20P eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistration20P{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 10,
+    .usageLine = "20p  f. Datei MGSST20P",
+    .usageOrder = 10,
+    .statements = kStatements,
 };
 
 }  // namespace import

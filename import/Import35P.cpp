@@ -1,13 +1,25 @@
 // 35P: terminal table MGSST35P. A record whose M35Bkl reads "*ZKO" (a ZKO record) does not
 // go to MGSST35P: it sets ZLSZKO of the GZS401ZLS rows of its terminal and reader instead.
 // The import therefore logs a second closing line with the count of those updates.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 #include "support/Log.h"
 #include "support/Text.h"
 
 namespace import {
 namespace {
+
+enum Field35P : int {
+  k35PTrm,
+  k35PFir,
+  k35PBkl,
+  k35PLes,
+  k35PWle,
+  k35PWpl,
+  k35PZko,
+  k35PZzo,
+  k35PBch,
+  k35PRest
+};
 
 constexpr Field kLayout[] = {
     {.id = k35PTrm, .name = "M35Trm", .position = 0, .width = 255},
@@ -20,6 +32,50 @@ constexpr Field kLayout[] = {
     {.id = k35PZzo, .name = "M35Zzo", .position = 275, .width = 5},
     {.id = k35PBch, .name = "M35Bch", .position = 280, .width = 1},
     {.id = k35PRest, .name = "(rest)", .position = 281, .width = 1, .trimmed = false},
+};
+
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
+
+const Statement kMGSST35PSetDelete{
+    "update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_MGSST35P_SetDelete(db::Connection& db) { return Run(db, kMGSST35PSetDelete.text); }
+
+const Statement kMGSST35PWriteUpdate{
+    "update GzSystem.MGSST35P  set M35Zko=:b0,M35Zzo=:b1,M35Bch=:b2,M35Dat=SYSDATE where "
+    "(((((M35Trm=:b3 and M35Fir=:b4) and M35Bkl=:b5) and M35Les=:b6) and M35Wle=:b7) and "
+    "M35Wpl=:b8)",
+    {k35PZko, k35PZzo, k35PBch, k35PTrm, k35PFir, k35PBkl, k35PLes, k35PWle, k35PWpl}};
+
+const Statement kMGSST35PWriteInsert{
+    "insert into GZSYSTEM.MGSST35P (M35Trm,M35Fir,M35Bkl,M35Les,M35Wle,M35Wpl,M35Zko,M35Zzo,"
+    "M35Bch,M35Dat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,SYSDATE)",
+    {k35PTrm, k35PFir, k35PBkl, k35PLes, k35PWle, k35PWpl, k35PZko, k35PZzo, k35PBch}};
+
+int SQL_MGSST35P_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSST35PWriteUpdate, kMGSST35PWriteInsert, record);
+}
+
+const Statement kGzs401ZlsUpdate{
+    "update GZSYSTEM.GZS401ZLS  set ZLSZKO=:b0 where (ZLSTRM=:b1 and ZLSLES=:b2)",
+    {k35PZko, k35PTrm, k35PLes}};
+
+int SQL_Gzs401Zls_Update(db::Connection& db, const Record& record) {
+  return Run(db, kGzs401ZlsUpdate, record);
+}
+
+const Statement kSST35PDelete{
+    "delete  from GZSYSTEM.MGSST35P  where M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSST35PDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_MGSST35P_SetDelete", "mark", &kMGSST35PSetDelete},
+    {"SQL_MGSST35P_Write", "update", &kMGSST35PWriteUpdate},
+    {"SQL_MGSST35P_Write", "insert", &kMGSST35PWriteInsert},
+    {"SQL_Gzs401Zls_Update", "update", &kGzs401ZlsUpdate},
+    {"SQL_SST35P_Delete", "sweep", &kSST35PDelete},
 };
 
 // A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged and skipped.
@@ -42,9 +98,7 @@ void AfterClosing(const Cycle& cycle) {
       "%ld von %ld Datensaetze als Update GZS401ZLS eingefuegt", {cycle.extra, cycle.counts.read}));
 }
 
-}  // namespace
-
-extern const FileType kFileType35P{
+constexpr FileType kFileType{
     .name = "35P",
     .lengths = {282, 0},
     .layout = kLayout,
@@ -59,6 +113,17 @@ extern const FileType kFileType35P{
     .writeArgs = WriteMessageArgs::kCodeAndLine,
     .sweepMessage = "Fehler in SQL_SST35P_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSST35P eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistration35P{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 20,
+    .usageLine = "35p  f. Datei MGSST35P",
+    .usageOrder = 20,
+    .statements = kStatements,
 };
 
 }  // namespace import

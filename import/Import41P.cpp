@@ -1,11 +1,22 @@
 // 41P: terminal table MGSST41P. A row is identified by seven of its eight text columns; the
 // import replaces M41Bis and the time of the last write, M41Dat, which carries the mark
 // 1900-01-01 from the mark to the sweep.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum Field41P : int {
+  k41PTrm,
+  k41PFir,
+  k41PZpl,
+  k41PWnr,
+  k41PZzo,
+  k41PTnr,
+  k41PVon,
+  k41PBis,
+  k41PRest
+};
 
 constexpr Field kLayout[] = {
     {.id = k41PTrm, .name = "M41Trm", .position = 0, .width = 255},
@@ -19,9 +30,42 @@ constexpr Field kLayout[] = {
     {.id = k41PRest, .name = "(rest)", .position = 277, .width = 1, .trimmed = false},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileType41P{
+const Statement kMGSST41PSetDelete{
+    "update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_MGSST41P_SetDelete(db::Connection& db) { return Run(db, kMGSST41PSetDelete.text); }
+
+const Statement kMGSST41PWriteUpdate{
+    "update GzSystem.MGSST41P  set M41Bis=:b0,M41Dat=SYSDATE where ((((((M41Trm=:b1 and "
+    "M41Fir=:b2) and M41Zpl=:b3) and M41Wnr=:b4) and M41Zzo=:b5) and M41Tnr=:b6) and "
+    "M41Von=:b7)",
+    {k41PBis, k41PTrm, k41PFir, k41PZpl, k41PWnr, k41PZzo, k41PTnr, k41PVon}};
+
+const Statement kMGSST41PWriteInsert{
+    "insert into GZSYSTEM.MGSST41P (M41Trm,M41Fir,M41Zpl,M41Wnr,M41Zzo,M41Tnr,M41Von,M41Bis,"
+    "M41Dat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,SYSDATE)",
+    {k41PTrm, k41PFir, k41PZpl, k41PWnr, k41PZzo, k41PTnr, k41PVon, k41PBis}};
+
+int SQL_MGSST41P_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSST41PWriteUpdate, kMGSST41PWriteInsert, record);
+}
+
+const Statement kSST41PDelete{
+    "delete  from GZSYSTEM.MGSST41P  where M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SST41P_Delete(db::Connection& db) { return Run(db, kSST41PDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_MGSST41P_SetDelete", "mark", &kMGSST41PSetDelete},
+    {"SQL_MGSST41P_Write", "update", &kMGSST41PWriteUpdate},
+    {"SQL_MGSST41P_Write", "insert", &kMGSST41PWriteInsert},
+    {"SQL_SST41P_Delete", "sweep", &kSST41PDelete},
+};
+
+constexpr FileType kFileType{
     .name = "41P",
     .lengths = {278, 0},
     .layout = kLayout,
@@ -34,6 +78,17 @@ extern const FileType kFileType41P{
     .writeArgs = WriteMessageArgs::kCodeAndLine,
     .sweepMessage = "Fehler in SQL_SST41P_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSST41P eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistration41P{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 30,
+    .usageLine = "41p  f. Datei MGSST41P",
+    .usageOrder = 30,
+    .statements = kStatements,
 };
 
 }  // namespace import

@@ -2,11 +2,13 @@
 // AwbBkl, AwbLiz and AwbMnd. The mark sets AWBSTA to 4, a record writes 1, the sweep deletes
 // the rows still at 4. Update mode skips the mark only: the sweep then deletes just the rows
 // that were at 4 before the run and that the file did not write.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum FieldBkl : int { kBklAsw, kBklBkl, kBklLiz, kBklMnd, kBklZuv };
+enum SlotBkl : int { kBklSta };
 
 // Position 66 is not read.
 constexpr Field kLayout[] = {
@@ -17,11 +19,41 @@ constexpr Field kLayout[] = {
     {.id = kBklZuv, .name = "AwbZuv", .position = 65, .width = 1},
 };
 
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
+
+const Statement kGzs301AwbSetDelete{"update GZSYSTEM.GZS301AWB  set AWBSTA=4", {}};
+
+int SQL_Gzs301Awb_SetDelete(db::Connection& db) { return Run(db, kGzs301AwbSetDelete.text); }
+
+const Statement kGzs301AwbUpdate{
+    "update GZSYSTEM.GZS301AWB  set AWBZUV=:b0,AWBSTA=:b1,AWBDAT=sysdate where (((AWBASW=:b2 "
+    "and AWBBKL=:b3) and AWBLIZ=:b4) and AWBMND=:b5)",
+    {kBklZuv, IntSlot(kBklSta), kBklAsw, kBklBkl, kBklLiz, kBklMnd}};
+
+const Statement kGzs301AwbInsert{
+    "insert into GZSYSTEM.GZS301AWB (AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat) values "
+    "(:b0,:b1,:b2,:b3,:b4,:b5,sysdate)",
+    {kBklAsw, kBklBkl, kBklLiz, kBklMnd, kBklZuv, IntSlot(kBklSta)}};
+
+int SQL_Gzs301Awb_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kGzs301AwbUpdate, kGzs301AwbInsert, record);
+}
+
+const Statement kGzs301AwbAdjust{"delete  from GZSYSTEM.GZS301AWB  where AWBSTA=4", {}};
+
+int SQL_Gzs301Awb_Adjust(db::Connection& db) { return Run(db, kGzs301AwbAdjust.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_Gzs301Awb_SetDelete", "mark", &kGzs301AwbSetDelete},
+    {"SQL_Gzs301Awb_Write", "update", &kGzs301AwbUpdate},
+    {"SQL_Gzs301Awb_Write", "insert", &kGzs301AwbInsert},
+    {"SQL_Gzs301Awb_Adjust", "sweep", &kGzs301AwbAdjust},
+};
+
 void Prepare(Record& record, const ImportContext& /*context*/) { record.ints[kBklSta] = 1; }
 
-}  // namespace
-
-extern const FileType kFileTypeBkl{
+constexpr FileType kFileType{
     .name = "BKL",
     .lengths = {67, 0},
     .layout = kLayout,
@@ -36,6 +68,17 @@ extern const FileType kFileTypeBkl{
     .writeArgs = WriteMessageArgs::kCode,
     .sweepMessage = "Fehler in SQL_Gzs301Awb_Adjust(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in Gzs301Awb eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationBkl{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 80,
+    .usageLine = "BKL  f. Datei AswBkl",
+    .usageOrder = 80,
+    .statements = kStatements,
 };
 
 }  // namespace import

@@ -1,11 +1,12 @@
 // FCD: function codes MGSSTFCD, a row identified by FCDLiz, FCDMnd and FCDNum. Records of 65
 // and 77 characters, each line by its own length; only the long one carries FCDTyp and
 // FCDFcd, so a short record sets both to NULL. Update mode has no effect.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum FieldFcd : int { kFcdLiz, kFcdMnd, kFcdNum, kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd };
 
 // The short layout reads all 65 positions: a line of 64 characters keeps its line break at
 // the end of FCDTxt. Positions 75 and 76 of a long record are not read.
@@ -19,9 +20,41 @@ constexpr Field kLayout[] = {
     {.id = kFcdFcd, .name = "FCDFcd", .position = 70, .width = 5, .longOnly = true},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileTypeFcd{
+const Statement kSSTFcdSetDelete{
+    "update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFcd_SetDelete(db::Connection& db) { return Run(db, kSSTFcdSetDelete.text); }
+
+const Statement kMGSSTFCDUpdate{
+    "update GZSYSTEM.MGSSTFCD  set FCDKrt=:b0,FCDTxt=:b1,FCDTyp=:b2,FCDFcd=:b3,FCDDat=SYSDATE "
+    "where ((FCDLIZ=:b4 and FCDMND=:b5) and FCDNUM=:b6)",
+    {kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd, kFcdLiz, kFcdMnd, kFcdNum}};
+
+const Statement kMGSSTFCDInsert{
+    "insert into GZSYSTEM.MGSSTFCD (FCDLiz,FCDMnd,FCDNum,FCDKrt,FCDTxt,FCDTyp,FCDFcd,FCDDat) "
+    "values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,SYSDATE)",
+    {kFcdLiz, kFcdMnd, kFcdNum, kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd}};
+
+int SQL_SSTFcd_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTFCDUpdate, kMGSSTFCDInsert, record);
+}
+
+const Statement kSSTFcdDelete{
+    "delete  from GZSYSTEM.MGSSTFCD  where FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFcd_Delete(db::Connection& db) { return Run(db, kSSTFcdDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_SSTFcd_SetDelete", "mark", &kSSTFcdSetDelete},
+    {"SQL_SSTFcd_Write", "update", &kMGSSTFCDUpdate},
+    {"SQL_SSTFcd_Write", "insert", &kMGSSTFCDInsert},
+    {"SQL_SSTFcd_Delete", "sweep", &kSSTFcdDelete},
+};
+
+constexpr FileType kFileType{
     .name = "FCD",
     .lengths = {77, 65},
     .layout = kLayout,
@@ -33,6 +66,17 @@ extern const FileType kFileTypeFcd{
     .writeArgs = WriteMessageArgs::kCode,
     .sweepMessage = "Fehler in SQL_SSTFcd_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSSTFCD eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationFcd{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 120,
+    .usageLine = "fcd  f. Datei Funktionscodes",
+    .usageOrder = 120,
+    .statements = kStatements,
 };
 
 }  // namespace import

@@ -2,11 +2,12 @@
 // Records of 299 and 303 characters, each line by its own length; only the long one carries
 // FTGKAL, so a short record (FTGKAL NULL) never finds its row and is inserted anew. Update
 // mode has no effect. Its length message ends with a blank.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum FieldFtg : int { kFtgTrm, kFtgLiz, kFtgMnd, kFtgJhr, kFtgDtm, kFtgTxt, kFtgKrt, kFtgKal };
 
 // Position 298 of a short and 301 and 302 of a long record are not read.
 constexpr Field kLayout[] = {
@@ -20,9 +21,41 @@ constexpr Field kLayout[] = {
     {.id = kFtgKal, .name = "FTGKAL", .position = 298, .width = 3, .longOnly = true},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileTypeFtg{
+const Statement kSSTFtgSetDelete{
+    "update GzSystem.MGSSTFTG  set FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFtg_SetDelete(db::Connection& db) { return Run(db, kSSTFtgSetDelete.text); }
+
+const Statement kMGSSTFTGUpdate{
+    "update GZSYSTEM.MGSSTFTG  set FTGJHR=:b0,FTGTXT=:b1,FTGKRT=:b2,FTGDAT=SYSDATE where "
+    "((((FTGTRM=:b3 and FTGDTM=:b4) and FTGLIZ=:b5) and FTGMND=:b6) and FTGKAL=:b7)",
+    {kFtgJhr, kFtgTxt, kFtgKrt, kFtgTrm, kFtgDtm, kFtgLiz, kFtgMnd, kFtgKal}};
+
+const Statement kMGSSTFTGInsert{
+    "insert into GZSYSTEM.MGSSTFTG (FTGTrm,FTGLiz,FTGMnd,FTGJhr,FTGDtm,FTGTxt,FTGKrt,FTGKAL,"
+    "FTGDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,SYSDATE)",
+    {kFtgTrm, kFtgLiz, kFtgMnd, kFtgJhr, kFtgDtm, kFtgTxt, kFtgKrt, kFtgKal}};
+
+int SQL_SSTFtg_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTFTGUpdate, kMGSSTFTGInsert, record);
+}
+
+const Statement kSSTFtgDelete{
+    "delete  from GZSYSTEM.MGSSTFTG  where FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTFtg_Delete(db::Connection& db) { return Run(db, kSSTFtgDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_SSTFtg_SetDelete", "mark", &kSSTFtgSetDelete},
+    {"SQL_SSTFtg_Write", "update", &kMGSSTFTGUpdate},
+    {"SQL_SSTFtg_Write", "insert", &kMGSSTFTGInsert},
+    {"SQL_SSTFtg_Delete", "sweep", &kSSTFtgDelete},
+};
+
+constexpr FileType kFileType{
     .name = "FTG",
     .lengths = {303, 299},
     .layout = kLayout,
@@ -35,6 +68,17 @@ extern const FileType kFileTypeFtg{
     .sweepMessage = "Fehler in SQL_SSTFtg_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSSTFTG eingefuegt",
     .lengthMessage = "Falsche Satzlaenge! '%s' Laenge Soll/Ist (%ld/%ld) ",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationFtg{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 90,
+    .usageLine = "ftg  f. Datei Feiertag",
+    .usageOrder = 90,
+    .statements = kStatements,
 };
 
 }  // namespace import

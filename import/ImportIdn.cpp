@@ -2,12 +2,38 @@
 // also offers its location to GZS113STO and its identity to GZS113AWV. Nothing is marked or
 // swept: rows that the file no longer holds stay. Records of 364 and 368 characters, each
 // line by its own length; only the long one carries AswKal.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 #include "support/Text.h"
 
 namespace import {
 namespace {
+
+enum FieldIdn : int {
+  kIdnNum,
+  kIdnSto,
+  kIdnGvo,
+  kIdnGbi,
+  kIdnPnr,
+  kIdnNam,
+  kIdnSpr,
+  kIdnBkl,
+  kIdnPin,
+  kIdnCod,
+  kIdnGrp,
+  kIdnLiz,
+  kIdnMnd,
+  kIdnAtp,
+  kIdnAan,
+  kIdnMta,
+  kIdnSal,
+  kIdnBk2,
+  kIdnSta,
+  kIdnDat,
+  kIdnErf,
+  kIdnMap,
+  kIdnKst,
+  kIdnKal
+};
 
 // Positions 363 of a short and 366 and 367 of a long record are not read.
 constexpr Field kLayout[] = {
@@ -40,6 +66,89 @@ constexpr Field kLayout[] = {
 // Where AswPin starts: the length message quotes no further, so no PIN reaches the log.
 constexpr std::size_t kPinPosition = 142;
 
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
+
+const Statement kGzs113StoInsert{
+    "insert into GZSYSTEM.GZS113STO (StoNum,StoSta,StoErf) values (:b0,'1','GzImport')", {kIdnSto}};
+
+const Statement kGzs113AwvInsert{
+    "insert into GZSYSTEM.GZS113AWV (AwvNum,AwvSto,AwvCod,AwvSta,AwvDat,AwvErf) values "
+    "(:b0,:b1,:b2,'1',SYSDATE,'GzImport')",
+    {kIdnNum, kIdnSto, kIdnCod}};
+
+// :b0 .. :b21 bind the fields kIdnNum .. kIdnMap in order; the extended statements add
+// :b22 (AswKst) and :b23 (AswKal).
+std::vector<Bind> IdnBinds(bool extended) {
+  std::vector<Bind> binds;
+  for (int field = kIdnNum; field <= (extended ? kIdnKal : kIdnMap); ++field) {
+    binds.emplace_back(field);
+  }
+  return binds;
+}
+
+const Statement kGzs301AswUpdateExtended{
+    "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
+    "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
+    "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
+    "AswMta=:b15,AswSal=:b16,AswBk2=:b17,AswSta=:b18,AswDat=to_date( nullif (:b19,''),"
+    "'yyyymmddhh24miss'),AswErf=:b20,AswMap=:b21,AswKst=:b22,AswKal=:b23 where ((AswNum=:b0 "
+    "and AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)",
+    IdnBinds(true)};
+
+const Statement kGzs301AswUpdateBasic{
+    "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
+    "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
+    "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
+    "AswMta=:b15,AswSal=:b16,AswBk2=:b17,AswSta=:b18,AswDat=to_date( nullif (:b19,''),"
+    "'yyyymmddhh24miss'),AswErf=:b20,AswMap=:b21 where ((AswNum=:b0 and "
+    "AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)",
+    IdnBinds(false)};
+
+const Statement kGzs301AswInsertExtended{
+    "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
+    "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
+    "AswMap,AswKst,AswKal) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif "
+    "(:b3,''),'yyyymmdd'),:b4,:b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,"
+    "to_date( nullif (:b19,''),'yyyymmddhh24miss'),:b20,:b21,:b22,:b23)",
+    IdnBinds(true)};
+
+const Statement kGzs301AswInsertBasic{
+    "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
+    "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
+    "AswMap) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif (:b3,''),'yyyymmdd'),:b4,"
+    ":b5,:b6,:b7,:b8,:b9,:b10,:b11,:b12,:b13,:b14,:b15,:b16,:b17,:b18,to_date( nullif "
+    "(:b19,''),'yyyymmddhh24miss'),:b20,:b21)",
+    IdnBinds(false)};
+
+// The side inserts first, whatever they return (a location or identity already there makes
+// them fail). Then the statements with AswKst and AswKal; where they fail (a table without
+// those columns), the basic ones, decided anew for every record.
+int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record) {
+  Run(db, kGzs113StoInsert, record);
+  Run(db, kGzs113AwvInsert, record);
+  constexpr WriteOutcome kUpdated = WriteOutcome::kUpdated;
+  constexpr WriteOutcome kInserted = WriteOutcome::kInserted;
+  int code = RunWrite(db, kGzs301AswUpdateExtended, record, kUpdated);
+  const bool extendedFailed = code != 0 && code != db::kSqlNotFound;
+  if (extendedFailed) code = RunWrite(db, kGzs301AswUpdateBasic, record, kUpdated);
+  if (code != db::kSqlNotFound) return code;
+  if (!extendedFailed) {
+    code = RunWrite(db, kGzs301AswInsertExtended, record, kInserted);
+    if (code == 0 || code == db::kSqlNotFound) return code;
+  }
+  return RunWrite(db, kGzs301AswInsertBasic, record, kInserted);
+}
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_Gzs301Asw_Write", "GZS113STO insert", &kGzs113StoInsert},
+    {"SQL_Gzs301Asw_Write", "GZS113AWV insert", &kGzs113AwvInsert},
+    {"SQL_Gzs301Asw_Write", "update extended", &kGzs301AswUpdateExtended},
+    {"SQL_Gzs301Asw_Write", "update basic", &kGzs301AswUpdateBasic},
+    {"SQL_Gzs301Asw_Write", "insert extended", &kGzs301AswInsertExtended},
+    {"SQL_Gzs301Asw_Write", "insert basic", &kGzs301AswInsertBasic},
+};
+
 constexpr std::string_view kNoDate = "19000000";
 
 // Byte-wise, as the standard string comparison: empty and "19000000" itself are not above.
@@ -59,9 +168,7 @@ void Prepare(Record& record, const ImportContext& context) {
   if (!Above(record[kIdnDat], kNoDate)) record[kIdnDat].clear();
 }
 
-}  // namespace
-
-extern const FileType kFileTypeIdn{
+constexpr FileType kFileType{
     .name = "IDN",
     .lengths = {368, 364},
     .layout = kLayout,
@@ -72,6 +179,17 @@ extern const FileType kFileTypeIdn{
     .writeMessageField = kIdnNum,
     .closingMessage = "%ld von %ld Datensaetze in Gzs301Asw eingefuegt",
     .lengthQuote = kPinPosition,
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationIdn{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 50,
+    .usageLine = "IDN  f. Datei IDStamm",
+    .usageOrder = 60,
+    .statements = kStatements,
 };
 
 }  // namespace import

@@ -2,12 +2,15 @@
 // KidSta to 4, a record writes 1, the sweep deletes the rows still at 4; update mode has no
 // effect. KidNum is a number: its text converts as C's atoi reads it, and a blank field
 // stores NULL.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 #include "support/Text.h"
 
 namespace import {
 namespace {
+
+// kKstNumText is the KidNum text; the integers it converts to are the record's int slots.
+enum FieldKst : int { kKstKst, kKstMnd, kKstLiz, kKstNumText, kKstSys, kKstTxt, kKstErf };
+enum SlotKst : int { kKstNum, kKstNumIndicator, kKstSta };
 
 // Position 134 is not read.
 constexpr Field kLayout[] = {
@@ -20,6 +23,41 @@ constexpr Field kLayout[] = {
     {.id = kKstErf, .name = "KidErf", .position = 84, .width = 50},
 };
 
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
+
+const Statement kGzs120KidSetDelete{"update GZSYSTEM.GZS120KID  set KidSta=4", {}};
+
+int SQL_Gzs120Kid_SetDelete(db::Connection& db) { return Run(db, kGzs120KidSetDelete.text); }
+
+// KidNum binds with its indicator (":b0:b1", ":b3:b4"), KidSta as an integer.
+const Statement kGzs120KidUpdate{
+    "update GZSYSTEM.GZS120KID  set KidNum=:b0:b1,KidSys=:b2,KidTxt=:b3,KidSta=:b4,KidErf=:b5 "
+    "where ((KidKst=:b6 and KidMnd=:b7) and KidLiz=:b8)",
+    {IntSlot(kKstNum), IntSlot(kKstNumIndicator), kKstSys, kKstTxt, IntSlot(kKstSta), kKstErf,
+     kKstKst, kKstMnd, kKstLiz}};
+
+const Statement kGzs120KidInsert{
+    "insert into GZSYSTEM.GZS120KID (KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf) "
+    "values (:b0,:b1,:b2,:b3:b4,:b5,:b6,:b7,:b8)",
+    {kKstKst, kKstMnd, kKstLiz, IntSlot(kKstNum), IntSlot(kKstNumIndicator), kKstSys, kKstTxt,
+     IntSlot(kKstSta), kKstErf}};
+
+int SQL_Gzs120Kid_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kGzs120KidUpdate, kGzs120KidInsert, record);
+}
+
+const Statement kGzs120KidAdjust{"delete  from GZSYSTEM.GZS120KID  where KidSta=4", {}};
+
+int SQL_Gzs120Kid_Adjust(db::Connection& db) { return Run(db, kGzs120KidAdjust.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_Gzs120Kid_SetDelete", "mark", &kGzs120KidSetDelete},
+    {"SQL_Gzs120Kid_Write", "update", &kGzs120KidUpdate},
+    {"SQL_Gzs120Kid_Write", "insert", &kGzs120KidInsert},
+    {"SQL_Gzs120Kid_Adjust", "sweep", &kGzs120KidAdjust},
+};
+
 void Prepare(Record& record, const ImportContext& /*context*/) {
   const std::string& number = record[kKstNumText];
   record.ints[kKstNumIndicator] = -1;
@@ -30,9 +68,7 @@ void Prepare(Record& record, const ImportContext& /*context*/) {
   record.ints[kKstSta] = 1;
 }
 
-}  // namespace
-
-extern const FileType kFileTypeKst{
+constexpr FileType kFileType{
     .name = "KST",
     .lengths = {135, 0},
     .layout = kLayout,
@@ -46,6 +82,17 @@ extern const FileType kFileTypeKst{
     .writeArgs = WriteMessageArgs::kCode,
     .sweepMessage = "Fehler in SQL_Gzs120Kid_Adjust(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in Gzs120Kid eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationKst{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 70,
+    .usageLine = "KST  f. Datei Kostenst",
+    .usageOrder = 70,
+    .statements = kStatements,
 };
 
 }  // namespace import

@@ -1,11 +1,22 @@
 // MDT: employee detail MGSSTMDT, a row identified by MDTLiz, MDTMnd, MDTAsw, MDTDtm and
 // MDTSts. Records of 102 and 106 characters, each line by its own length; only the long one
 // carries MDTFcd, so a short record sets it to NULL. Update mode has no effect.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum FieldMdt : int {
+  kMdtLiz,
+  kMdtMnd,
+  kMdtAsw,
+  kMdtDtm,
+  kMdtAbe,
+  kMdtSbe,
+  kMdtSts,
+  kMdtKrt,
+  kMdtFcd
+};
 
 // Position 101 of a short and 104 and 105 of a long record are not read. MDTSts is bound
 // with a declared buffer of 3 bytes for its one character.
@@ -21,9 +32,41 @@ constexpr Field kLayout[] = {
     {.id = kMdtFcd, .name = "MDTFcd", .position = 101, .width = 3, .longOnly = true},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileTypeMdt{
+const Statement kSSTMdtSetDelete{
+    "update GZSYSTEM.MGSSTMDT  set MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMdt_SetDelete(db::Connection& db) { return Run(db, kSSTMdtSetDelete.text); }
+
+const Statement kMGSSTMDTUpdate{
+    "update GZSYSTEM.MGSSTMDT  set MDTAbe=:b0,MDTSbe=:b1,MDTKrt=:b2,MDTFCD=:b3,MDTDat=SYSDATE "
+    "where ((((MDTLIZ=:b4 and MDTMND=:b5) and MDTASW=:b6) and MDTDTM=:b7) and MDTSTS=:b8)",
+    {kMdtAbe, kMdtSbe, kMdtKrt, kMdtFcd, kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtSts}};
+
+const Statement kMGSSTMDTInsert{
+    "insert into GZSYSTEM.MGSSTMDT (MDTLiz,MDTMnd,MDTAsw,MDTDtm,MDTAbe,MDTSbe,MDTSts,MDTKrt,"
+    "MDTFcd,MDTDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,SYSDATE)",
+    {kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtAbe, kMdtSbe, kMdtSts, kMdtKrt, kMdtFcd}};
+
+int SQL_SSTMdt_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTMDTUpdate, kMGSSTMDTInsert, record);
+}
+
+const Statement kSSTMdtDelete{
+    "delete  from GZSYSTEM.MGSSTMDT  where MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMdt_Delete(db::Connection& db) { return Run(db, kSSTMdtDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_SSTMdt_SetDelete", "mark", &kSSTMdtSetDelete},
+    {"SQL_SSTMdt_Write", "update", &kMGSSTMDTUpdate},
+    {"SQL_SSTMdt_Write", "insert", &kMGSSTMDTInsert},
+    {"SQL_SSTMdt_Delete", "sweep", &kSSTMdtDelete},
+};
+
+constexpr FileType kFileType{
     .name = "MDT",
     .lengths = {106, 102},
     .layout = kLayout,
@@ -35,6 +78,17 @@ extern const FileType kFileTypeMdt{
     .writeArgs = WriteMessageArgs::kCode,
     .sweepMessage = "Fehler in SQL_SSTMdt_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSSTMDT eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationMdt{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 110,
+    .usageLine = "mdt  f. Datei MitarbeiterDetail",
+    .usageOrder = 110,
+    .statements = kStatements,
 };
 
 }  // namespace import

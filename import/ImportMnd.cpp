@@ -2,11 +2,12 @@
 // status GzdSta to 4 and the sweep deletes the rows still at 4, in every run: update mode
 // has no effect. A record writes its own status, so a record with status 4 is written and
 // then swept in the same run, and one with an empty status (NULL) survives.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+enum FieldMnd : int { kMndLiz, kMndNum, kMndNam, kMndSta, kMndDat, kMndErf };
 
 // Position 129 is not read: it holds the line break of a line of 129 characters.
 constexpr Field kLayout[] = {
@@ -18,9 +19,39 @@ constexpr Field kLayout[] = {
     {.id = kMndErf, .name = "GzdErf", .position = 79, .width = 50},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileTypeMnd{
+const Statement kGzs112GzdSetDelete{"update GzSystem.Gzs112Gzd  set GZDSTA=4", {}};
+
+int SQL_Gzs112Gzd_SetDelete(db::Connection& db) { return Run(db, kGzs112GzdSetDelete.text); }
+
+const Statement kGzs112GzdWriteUpdate{
+    "update GZSYSTEM.GZS112GZD  set GZDNAM=:b0,GZDSTA= nullif (:b1,''),GZDDAT=to_date( nullif "
+    "(:b2,''),'YYYYMMDDHH24MISS'),GZDERF=:b3 where (GZDLIZ=:b4 and GZDNUM=:b5)",
+    {kMndNam, kMndSta, kMndDat, kMndErf, kMndLiz, kMndNum}};
+
+const Statement kGzs112GzdWriteInsert{
+    "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdNam,GzdSta,GzdDat,GzdErf) values "
+    "(:b0,:b1,:b2,:b3,to_date( nullif (:b4,''),'YYYYMMDDHH24MISS'),:b5)",
+    {kMndLiz, kMndNum, kMndNam, kMndSta, kMndDat, kMndErf}};
+
+int SQL_Gzs112Gzd_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kGzs112GzdWriteUpdate, kGzs112GzdWriteInsert, record);
+}
+
+const Statement kGzs112MndDelete{"delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4", {}};
+
+int SQL_Gzs112Mnd_Delete(db::Connection& db) { return Run(db, kGzs112MndDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_Gzs112Gzd_SetDelete", "mark", &kGzs112GzdSetDelete},
+    {"SQL_Gzs112Gzd_Write", "update", &kGzs112GzdWriteUpdate},
+    {"SQL_Gzs112Gzd_Write", "insert", &kGzs112GzdWriteInsert},
+    {"SQL_Gzs112Mnd_Delete", "sweep", &kGzs112MndDelete},
+};
+
+constexpr FileType kFileType{
     .name = "MND",
     .lengths = {130, 0},
     .layout = kLayout,
@@ -32,6 +63,17 @@ extern const FileType kFileTypeMnd{
     .writeArgs = WriteMessageArgs::kCodeAndLine,
     .sweepMessage = "Fehler in SQL_Gzs112Mnd_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in Gzs112Gzd eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationMnd{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 40,
+    .usageLine = "Mnd  f. Datei MNDSTAMM",
+    .usageOrder = 40,
+    .statements = kStatements,
 };
 
 }  // namespace import

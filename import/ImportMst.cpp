@@ -1,11 +1,27 @@
 // MST: employee status MGSSTMST, a row identified by MSTLiz, MSTMnd, MSTAsw, MSTVbi, MSTKst and
 // MSTSts. Records of 203 and 211 characters, each line by its own length; only the long one
 // carries MSTUh1 and MSTFcd. Update mode has no effect.
-#include "import/Cycle.h"
-#include "import/LadomatSQL.h"
+#include "import/Importers.h"
 
 namespace import {
 namespace {
+
+// In the order of the file: MSTVon stands before MSTAbt.
+enum FieldMst : int {
+  kMstLiz,
+  kMstMnd,
+  kMstAsw,
+  kMstSts,
+  kMstVbi,
+  kMstAbe,
+  kMstSbe,
+  kMstKrt,
+  kMstKst,
+  kMstVon,
+  kMstAbt,
+  kMstUh1,
+  kMstFcd
+};
 
 // Position 202 of a short and 209 and 210 of a long record are not read. MSTSts is bound
 // with a declared buffer of 3 bytes for its one character.
@@ -25,9 +41,45 @@ constexpr Field kLayout[] = {
     {.id = kMstFcd, .name = "MSTFcd", .position = 206, .width = 3, .longOnly = true},
 };
 
-}  // namespace
+// The statement texts go to the database exactly as they stand here, the two blanks after a
+// table name included.
 
-extern const FileType kFileTypeMst{
+const Statement kSSTMstSetDelete{
+    "update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMst_SetDelete(db::Connection& db) { return Run(db, kSSTMstSetDelete.text); }
+
+const Statement kMGSSTMSTUpdate{
+    "update GZSYSTEM.MGSSTMST  set MSTAbe=:b0,MSTSbe=:b1,MSTKrt=:b2,MSTVon=:b3,MSTAbt=:b4,"
+    "MSTUh1=:b5,MSTFCD=:b6,MSTDat=SYSDATE where (((((MSTLIZ=:b7 and MSTMND=:b8) and "
+    "MSTASW=:b9) and MSTVBI=:b10) and MSTKST=:b11) and MSTSTS=:b12)",
+    {kMstAbe, kMstSbe, kMstKrt, kMstVon, kMstAbt, kMstUh1, kMstFcd, kMstLiz, kMstMnd, kMstAsw,
+     kMstVbi, kMstKst, kMstSts}};
+
+const Statement kMGSSTMSTInsert{
+    "insert into GZSYSTEM.MGSSTMST (MSTLiz,MSTMnd,MSTAsw,MSTSts,MSTVbi,MSTAbe,MSTSbe,MSTKrt,"
+    "MSTKst,MSTVon,MSTAbt,MSTUh1,MSTFcd,MSTDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,:b9,"
+    ":b10,:b11,:b12,SYSDATE)",
+    {kMstLiz, kMstMnd, kMstAsw, kMstSts, kMstVbi, kMstAbe, kMstSbe, kMstKrt, kMstKst, kMstVon,
+     kMstAbt, kMstUh1, kMstFcd}};
+
+int SQL_SSTMst_Write(db::Connection& db, const Record& record) {
+  return UpdateThenInsert(db, kMGSSTMSTUpdate, kMGSSTMSTInsert, record);
+}
+
+const Statement kSSTMstDelete{
+    "delete  from GZSYSTEM.MGSSTMST  where MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+
+int SQL_SSTMst_Delete(db::Connection& db) { return Run(db, kSSTMstDelete.text); }
+
+constexpr TypeStatement kStatements[] = {
+    {"SQL_SSTMst_SetDelete", "mark", &kSSTMstSetDelete},
+    {"SQL_SSTMst_Write", "update", &kMGSSTMSTUpdate},
+    {"SQL_SSTMst_Write", "insert", &kMGSSTMSTInsert},
+    {"SQL_SSTMst_Delete", "sweep", &kSSTMstDelete},
+};
+
+constexpr FileType kFileType{
     .name = "MST",
     .lengths = {211, 203},
     .layout = kLayout,
@@ -39,6 +91,17 @@ extern const FileType kFileTypeMst{
     .writeArgs = WriteMessageArgs::kCode,
     .sweepMessage = "Fehler in SQL_SSTMst_Delete(): %ld",
     .closingMessage = "%ld von %ld Datensaetze in MGSSTMST eingefuegt",
+};
+
+}  // namespace
+
+extern constinit const RegisteredType kRegistrationMst{
+    .type = kFileType,
+    .importer = ImportAs<kFileType>,
+    .compareOrder = 100,
+    .usageLine = "mst  f. Datei MitarbeiterStatus",
+    .usageOrder = 100,
+    .statements = kStatements,
 };
 
 }  // namespace import

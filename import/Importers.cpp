@@ -2,42 +2,66 @@
 
 #include <algorithm>
 
+// How the types come together without a list kept by hand: import/CMakeLists.txt finds every
+// Import<type>.cpp of import/ and writes TypeFiles.inc, one LADOMAT_TYPE_FILE(<type>) per file
+// (the file name after "Import": 20P, Mnd, ...). Each such file defines the registration
+// kRegistration<type>; a file without it, or with another name, fails the link with the name
+// it lacks. Naming every registration here also keeps the linker from dropping a type's object
+// file out of the static library, as it would drop one that nothing refers to. The order of
+// the files is of no account: the registry orders the types by their own compareOrder, and
+// since each registration is constant-initialized (constinit), no order of static
+// initialization plays a part either.
+
 namespace import {
 
-// Each type's description, defined in its Import<type>.cpp.
-extern const FileType kFileType20P, kFileType35P, kFileType41P, kFileTypeMnd, kFileTypeIdn,
-    kFileTypeSld, kFileTypeKst, kFileTypeBkl, kFileTypeFtg, kFileTypeMst, kFileTypeMdt,
-    kFileTypeFcd;
+#define LADOMAT_TYPE_FILE(type) extern const RegisteredType kRegistration##type;
+#include "TypeFiles.inc"
+#undef LADOMAT_TYPE_FILE
 
 namespace {
 
-// The importer of a type: the import cycle with its description.
-template <const FileType& kType>
-ImportStatus ImportAs(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
-}
-
-template <const FileType& kType>
-constexpr RegisteredType Register() {
-  return RegisteredType{kType, ImportAs<kType>};
-}
-
-// The one registration of the file types, in the order in which the run compares them.
-const RegisteredType kRegistered[] = {
-    Register<kFileType20P>(), Register<kFileType35P>(), Register<kFileType41P>(),
-    Register<kFileTypeMnd>(), Register<kFileTypeIdn>(), Register<kFileTypeSld>(),
-    Register<kFileTypeKst>(), Register<kFileTypeBkl>(), Register<kFileTypeFtg>(),
-    Register<kFileTypeMst>(), Register<kFileTypeMdt>(), Register<kFileTypeFcd>(),
+#define LADOMAT_TYPE_FILE(type) &kRegistration##type,
+const RegisteredType* const kTypeFiles[] = {
+#include "TypeFiles.inc"
 };
+#undef LADOMAT_TYPE_FILE
+
+// Sorts types by order; a tie (which the tests refuse) is broken by the code, so the order
+// never depends on that of the files.
+void SortBy(std::vector<const RegisteredType*>& types, int RegisteredType::*order) {
+  std::sort(types.begin(), types.end(), [order](const RegisteredType* a, const RegisteredType* b) {
+    return a->*order != b->*order ? a->*order < b->*order : a->code() < b->code();
+  });
+}
+
+// The registrations in compare order.
+const std::vector<RegisteredType>& Registered() {
+  static const std::vector<RegisteredType> registered = [] {
+    std::vector<const RegisteredType*> ordered(std::begin(kTypeFiles), std::end(kTypeFiles));
+    SortBy(ordered, &RegisteredType::compareOrder);
+    std::vector<RegisteredType> types;
+    for (const RegisteredType* type : ordered) types.push_back(*type);
+    return types;
+  }();
+  return registered;
+}
 
 }  // namespace
 
-std::span<const RegisteredType> FileTypes() { return kRegistered; }
+std::span<const RegisteredType> FileTypes() { return Registered(); }
 
 const RegisteredType* FindFileType(std::string_view code) {
-  const auto it = std::find_if(std::begin(kRegistered), std::end(kRegistered),
+  const std::vector<RegisteredType>& types = Registered();
+  const auto it = std::find_if(types.begin(), types.end(),
                                [&](const RegisteredType& entry) { return entry.code() == code; });
-  return it != std::end(kRegistered) ? &*it : nullptr;
+  return it != types.end() ? &*it : nullptr;
+}
+
+std::vector<const RegisteredType*> FileTypesInUsageOrder() {
+  std::vector<const RegisteredType*> types;
+  for (const RegisteredType& type : Registered()) types.push_back(&type);
+  SortBy(types, &RegisteredType::usageOrder);
+  return types;
 }
 
 }  // namespace import

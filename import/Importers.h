@@ -1,27 +1,86 @@
-// The file types of the system: the one table that registers them, and the dispatch of the
-// run.
+// The file types of the system and the registry that assembles them. Each type lives in its
+// own import/Import<type>.cpp: its layout, its statements and their operations, its FileType,
+// and its registration, the one object kRegistration<type> (named after its file) that the
+// registry takes it from. The run, ladomat_check, the fuzz target and the tests that go
+// through every type take the types from here.
 #pragma once
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "import/Cycle.h"
+#include "import/Record.h"
 
 namespace import {
 
-// One registered file type: its description and the importer that runs the cycle with it.
+// One statement of a type, named by the operation that runs it and its role there: "mark",
+// "sweep", "update", "insert", or what tells apart the statements of one operation ("update
+// extended", "GZS113STO insert"). The checks of the layouts bind them by name, and the tests
+// of the backends run them as the system does.
+struct TypeStatement {
+  std::string_view operation;  // as the failure message names it: "SQL_MGSST20P_Write"
+  std::string_view role;
+  const Statement* statement;
+};
+
+// The importer of a type: the import cycle with its description.
+template <const FileType& kType>
+ImportStatus ImportAs(support::TextFile& file, const ImportContext& context) {
+  return RunImportCycle(kType, file, context);
+}
+
+// One registered file type: its description, the importer that runs the cycle with it, and
+// what the registry orders and lists it by. Written with named members in the type's file:
+//
+//   extern constinit const RegisteredType kRegistration41P{
+//       .type = kFileType,
+//       .importer = ImportAs<kFileType>,
+//       .compareOrder = 30,
+//       .usageLine = "41p  f. Datei MGSST41P",
+//       .usageOrder = 30,
+//       .statements = kStatements,
+//   };
+//
+// constinit: the registration, and the FileType and statement list it refers to, are complete
+// before any code of the program runs, so the registry may be read from the initializer of any
+// static object (a test's parameter list). The statements themselves (their bind lists) are
+// made when the program starts, before main.
 struct RegisteredType {
   const FileType& type;
   Importer importer;
+  // The place in which the run compares the type argument with this type; unique among the
+  // types, spaced out (10, 20, ...) so that a new type finds a place between two others.
+  int compareOrder;
+  // The type's line in the program's usage text, in its own spelling: "Mnd  f. Datei
+  // MNDSTAMM". The usage text lists the lines by usageOrder, unique among the types.
+  std::string_view usageLine;
+  int usageOrder;
+  // Every statement the type's operations run.
+  std::span<const TypeStatement> statements;
 
   std::string_view code() const { return type.name; }  // upper case, as the run compares it
 };
+
+// Whether code can be a type code: three characters, each an upper-case letter A-Z or a digit.
+// A type argument is compared by its first three characters in upper case, so no code of
+// another form could ever be found.
+constexpr bool IsTypeCode(std::string_view code) {
+  if (code.size() != 3) return false;
+  for (char c : code) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
 
 // Every file type, in the order in which the run compares them with the type argument.
 std::span<const RegisteredType> FileTypes();
 
 // The registered type with this code (upper case), or nullptr.
 const RegisteredType* FindFileType(std::string_view code);
+
+// Every file type, in the order of their lines in the usage text.
+std::vector<const RegisteredType*> FileTypesInUsageOrder();
 
 // What the run dispatches on: a type code and the importer that imports a file of it. The
 // run takes them from FileTypes(); tests put importers of their own in place.

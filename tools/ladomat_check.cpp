@@ -35,7 +35,6 @@
 #include "driver/Preamble.h"
 #include "driver/Run.h"
 #include "import/Importers.h"
-#include "import/LadomatSQL.h"
 #include "support/Config.h"
 #include "support/ConfigKey.h"
 #include "support/Env.h"
@@ -87,26 +86,44 @@ std::string Usage() {
          "           loeschen\n";
 }
 
-// Values the type's rules put into the integer slots of a record. A slot that stands for a
-// field of the layout is shown in that field's place (NULL where its indicator is -1); the
-// others are shown after the fields.
+// Values the type's rules put into the integer slots of a record, as the type's intSlots name
+// them: the column a slot feeds, or that column and " indicator" for its NULL indicator. A
+// slot that feeds the column of a field of the layout (the number its text converts to) is
+// shown in that field's place (NULL where its indicator is -1); the others are shown after
+// the fields.
 struct IntValue {
-  std::string_view type;
   std::string_view column;
   int slot;
   int indicator;  // slot of the NULL indicator, or -1
   int field;      // the field whose text it converts, or -1
 };
-constexpr IntValue kIntValues[] = {
-    {"KST", "KidNum", import::kKstNum, import::kKstNumIndicator, import::kKstNumText},
-    {"KST", "KidSta", import::kKstSta, -1, -1},
-    {"BKL", "AwbSta", import::kBklSta, -1, -1},
-};
+
+std::vector<IntValue> IntValues(const import::FileType& type) {
+  constexpr std::string_view kIndicator = " indicator";
+  std::vector<IntValue> values;
+  for (std::size_t slot = 0; slot < type.intSlots.size(); ++slot) {
+    const std::string_view column = type.intSlots[slot];
+    if (column.empty() || column.ends_with(kIndicator)) continue;
+    IntValue value{column, static_cast<int>(slot), -1, -1};
+    for (std::size_t other = 0; other < type.intSlots.size(); ++other) {
+      const std::string_view name = type.intSlots[other];
+      if (name.size() == column.size() + kIndicator.size() && name.starts_with(column) &&
+          name.ends_with(kIndicator)) {
+        value.indicator = static_cast<int>(other);
+      }
+    }
+    for (std::size_t field = 0; field < type.layout.size(); ++field) {
+      if (type.layout[field].name == column) value.field = static_cast<int>(field);
+    }
+    values.push_back(value);
+  }
+  return values;
+}
 
 // The integer that a field converts to, if the type converts it.
-const IntValue* ConvertedField(const import::FileType& type, std::size_t field) {
-  for (const IntValue& v : kIntValues) {
-    if (v.type == type.name && v.field == static_cast<int>(field)) return &v;
+const IntValue* ConvertedField(const std::vector<IntValue>& values, std::size_t field) {
+  for (const IntValue& v : values) {
+    if (v.field == static_cast<int>(field)) return &v;
   }
   return nullptr;
 }
@@ -260,6 +277,7 @@ std::string ShowRecord(const import::FileType& type, const import::RecordLengths
   import::Record cut;
   import::CutRecord(type.layout, line, isLong, cut);
   import::Record record = cut;
+  const std::vector<IntValue> intValues = IntValues(type);
   NoDatabase noDatabase;
   const import::ImportContext context{noDatabase, false, "", "", {}, nullptr};
   if (type.prepare != nullptr) type.prepare(record, context);
@@ -288,15 +306,15 @@ std::string ShowRecord(const import::FileType& type, const import::RecordLengths
     } else if (field.longOnly && !isLong) {
       value = "NULL (nur im langen Satz)";
     } else {
-      const IntValue* converted = ConvertedField(type, i);
+      const IntValue* converted = ConvertedField(intValues, i);
       value = converted != nullptr ? IntText(*converted, record) : Value(record[i]);
       if (converted != nullptr && value != "NULL") value += " (Zahl)";
       if (converted != nullptr || record[i] != cut[i]) value += ", in der Datei " + Value(cut[i]);
     }
     out << row(field.name, where, value);
   }
-  for (const IntValue& v : kIntValues) {
-    if (v.type != type.name || v.field >= 0) continue;
+  for (const IntValue& v : intValues) {
+    if (v.field >= 0) continue;
     out << row(v.column, "-", IntText(v, record) + " (vom Import gesetzt)");
   }
   return out.str();

@@ -2,136 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "import/Importers.h"
 
 namespace testing_support {
 
 namespace {
 
-// The name and two digits: "TswW01".
-std::string Numbered(const std::string& name, int number) {
-  return name + (number < 10 ? "0" : "") + std::to_string(number);
-}
-
-// The records of the twelve types, as the interface gives their widths and lengths.
-std::vector<RecordShape> AllShapes() {
-  // TswIdn, TswSto, Tswliz, TswMnd, TswW01 .. TswW16, TswF01 .. TswF10, TswAmp.
-  std::vector<RecordField> sld{{"TswIdn", 50}, {"TswSto", 8}, {"Tswliz", 5}, {"TswMnd", 5}};
-  for (int i = 1; i <= 16; ++i) sld.push_back({Numbered("TswW", i), i == 1 ? 8u : 10u});
-  for (int i = 1; i <= 10; ++i) sld.push_back({Numbered("TswF", i), 20});
-  sld.push_back({.name = "TswAmp", .width = 5, .longOnly = true});
-  return {
-      {.type = "20P",
-       .fields = {{"M20Trm", 255},
-                  {"M20Sch", 2},
-                  {"M20Tg1", 1},
-                  {"M20Zz2", 5},
-                  {"M20Ofv", 4},
-                  {"M20Ofb", 4}},
-       .length = 272},
-      {.type = "35P",
-       .fields = {{"M35Trm", 255},
-                  {"M35Fir", 3},
-                  {"M35Bkl", 5},
-                  {"M35Les", 2},
-                  {"M35Wle", 2},
-                  {"M35Wpl", 3},
-                  {"M35Zko", 5},
-                  {"M35Zzo", 5},
-                  {"M35Bch", 1}},
-       .length = 282},
-      {.type = "41P",
-       .fields = {{"M41Trm", 255},
-                  {"M41Fir", 3},
-                  {"M41Zpl", 3},
-                  {"M41Wnr", 2},
-                  {"M41Zzo", 5},
-                  {"M41Tnr", 1},
-                  {"M41Von", 4},
-                  {"M41Bis", 4}},
-       .length = 278},
-      {.type = "MND",
-       .fields = {{"GzdLiz", 5},
-                  {"GzdNum", 5},
-                  {"GzdNam", 50},
-                  {"GzdSta", 5},
-                  {"GzdDat", 14},
-                  {"GzdErf", 50}},
-       .length = 130},
-      {.type = "FTG",
-       .fields = {{"FTGTrm", 255},
-                  {"FTGLiz", 5},
-                  {"FTGMnd", 5},
-                  {"FTGJhr", 4},
-                  {"FTGDtm", 8},
-                  {"FTGTxt", 20},
-                  {"FTGKrt", 1},
-                  {.name = "FTGKAL", .width = 3, .longOnly = true}},
-       .length = 299,
-       .longLength = 303},
-      {.type = "MST",
-       .fields = {{"MSTLiz", 5},
-                  {"MSTMnd", 5},
-                  {"MSTAsw", 13},
-                  {"MSTSts", 1},
-                  {"MSTVbi", 23},
-                  {"MSTAbe", 33},
-                  {"MSTSbe", 33},
-                  {"MSTKrt", 1},
-                  {"MSTKst", 50},
-                  {"MSTVon", 8},
-                  {"MSTAbt", 30},
-                  {.name = "MSTUh1", .width = 4, .longOnly = true},
-                  {.name = "MSTFcd", .width = 3, .longOnly = true}},
-       .length = 203,
-       .longLength = 211},
-      {.type = "MDT",
-       .fields = {{"MDTLiz", 5},
-                  {"MDTMnd", 5},
-                  {"MDTAsw", 13},
-                  {"MDTDtm", 10},
-                  {"MDTAbe", 33},
-                  {"MDTSbe", 33},
-                  {"MDTSts", 1},
-                  {"MDTKrt", 1},
-                  {.name = "MDTFcd", .width = 3, .longOnly = true}},
-       .length = 102,
-       .longLength = 106},
-      {.type = "FCD",
-       .fields = {{"FCDLiz", 5},
-                  {"FCDMnd", 5},
-                  {"FCDNum", 3},
-                  {"FCDKrt", 2},
-                  {"FCDTxt", 50},
-                  {.name = "FCDTyp", .width = 5, .longOnly = true},
-                  {.name = "FCDFcd", .width = 5, .longOnly = true}},
-       .length = 65,
-       .longLength = 77},
-      {.type = "IDN",
-       .fields = {{"AswNum", 50}, {"AswSto", 8},  {"AswGvo", 8},
-                  {"AswGbi", 8},  {"AswPnr", 8},  {"AswNam", 50},
-                  {"AswSpr", 5},  {"AswBkl", 5},  {"AswPin", 32},
-                  {"AswCod", 5},  {"AswGrp", 5},  {"AswLiz", 5},
-                  {"AswMnd", 5},  {"AswAtp", 2},  {"AswAan", 50},
-                  {"AswMta", 2},  {"AswSal", 10}, {"AswBk2", 5},
-                  {"AswSta", 5},  {"AswDat", 14}, {"AswErf", 50},
-                  {"AswMap", 1},  {"AswKst", 30}, {.name = "AswKal", .width = 3, .longOnly = true}},
-       .length = 364,
-       .longLength = 368},
-      {.type = "SLD", .fields = sld, .length = 427, .longLength = 432},
-      {.type = "KST",
-       .fields = {{"KidKst", 30},
-                  {"KidMnd", 5},
-                  {"KidLiz", 5},
-                  {"KidNum", 7},
-                  {"KidSys", 7},
-                  {"KidTxt", 30},
-                  {"KidErf", 50}},
-       .length = 135},
-      {.type = "BKL",
-       .fields = {{"AwbAsw", 50}, {"AwbBkl", 5}, {"AwbLiz", 5}, {"AwbMnd", 5}, {"AwbZuv", 1}},
-       .length = 67},
-  };
+// The record of a type as its layout lays it out. A field named in brackets goes to no column
+// (the rest of a 20P record): its positions are among those a record leaves unread.
+RecordShape ShapeOf(const import::FileType& type) {
+  RecordShape shape{.type = std::string(type.name),
+                    .fields = {},
+                    .length = type.ShortLength(),
+                    .longLength = type.lengths[1] != 0 ? type.LongLength() : 0};
+  for (const import::Field& field : type.layout) {
+    if (field.name.starts_with("(")) continue;
+    shape.fields.push_back({.name = std::string(field.name),
+                            .width = field.width,
+                            .longOnly = field.longOnly,
+                            .position = field.position});
+  }
+  return shape;
 }
 
 // The body brought to end: the positions behind the fields filled with unread, or with blanks
@@ -174,6 +68,7 @@ std::string RecordShape::Body(const std::vector<std::string>& values) const {
       << (longLength != 0 ? " or the " + std::to_string(fields.size()) + " of its long one" : "");
   std::string body;
   for (std::size_t i = 0; i < values.size() && i < fields.size(); ++i) {
+    body.resize(std::max(body.size(), fields[i].position), ' ');
     body += Padded(values[i], fields[i].width, type + " field " + fields[i].name);
   }
   return body;
@@ -190,7 +85,12 @@ std::string RecordShape::FullRecord(const std::vector<std::string>& values,
 }
 
 const RecordShape& RecordShapeOf(const std::string& type) {
-  static const std::vector<RecordShape> shapes = AllShapes();
+  static const std::vector<RecordShape> shapes = [] {
+    std::vector<RecordShape> all;
+    for (const import::RegisteredType& entry : import::FileTypes())
+      all.push_back(ShapeOf(entry.type));
+    return all;
+  }();
   for (const RecordShape& shape : shapes) {
     if (shape.type == type) return shape;
   }

@@ -1,5 +1,5 @@
-// The records of the file types as the interface lays them out, and the records that the tests
-// build of them from field values.
+// The records of the registered file types, as their layouts lay them out, and the records that
+// the tests build of them from field values.
 #pragma once
 
 #include <cstddef>
@@ -8,15 +8,17 @@
 
 namespace testing_support {
 
-// A field of a record: the column it goes to and its width.
+// A field of a record: the column it goes to, its width and where it starts (from 0).
 struct RecordField {
   std::string name;
   std::size_t width;
   bool longOnly = false;  // only in the long record of a type with two record lengths
+  std::size_t position = 0;
 };
 
-// The record of a file type: its fields in file order, and its length, which counts the line
-// break in the last position. A type with two lengths adds fields at the end of its long
+// The record of a file type: the fields of its layout that go to a column, in file order (a
+// field the layout names in brackets, the rest of the record, is none), and its length, which
+// counts the line break in the last position. A type with two lengths adds fields at the end of its long
 // record; the values given for a record tell which of the two it is: a value for every field
 // of the short record or for every field of the long one.
 struct RecordShape {
@@ -28,9 +30,9 @@ struct RecordShape {
   // The number of fields of the short record, or of the only one.
   std::size_t ShortFieldCount() const;
 
-  // The values padded with blanks to the widths of their fields, one after the other. A value
-  // wider than its field fails the test, and so does a count of values that fits neither
-  // record.
+  // The values padded with blanks to the widths of their fields, each at its field's position
+  // (blanks where the layout leaves positions between two fields). A value wider than its
+  // field fails the test, and so does a count of values that fits neither record.
   std::string Body(const std::vector<std::string>& values) const;
 
   // A record with the line break in its last position. Between the fields and the line break
@@ -44,7 +46,7 @@ struct RecordShape {
                          const std::string& unread = "") const;
 };
 
-// The record of a file type, named as the run logs it: "20P", "FTG", "IDN", ...
+// The record of a registered file type, named as the run logs it: "20P", "FTG", "IDN", ...
 const RecordShape& RecordShapeOf(const std::string& type);
 
 // The value padded with blanks to width; a value wider than that fails the test, which names

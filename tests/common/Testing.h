@@ -83,6 +83,10 @@ class LogCapture {
   std::string old_;
 };
 
+// A file type argument that no file type can take, whatever types are registered: a type code
+// is three upper-case letters or digits (import::IsTypeCode), and "_" is neither.
+inline constexpr const char* kNoFileType = "X_Z";
+
 // Where the program and the project's files are.
 std::string SourceDir();
 std::string BinaryDir();

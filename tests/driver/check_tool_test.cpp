@@ -312,7 +312,7 @@ TEST_F(CheckToolTest, UsageErrorsAndUnreadableFilesEndWithTwo) {
   const std::vector<std::vector<std::string>> calls = {
       {},
       {file_},
-      {file_, "XYZ"},
+      {file_, testing_support::kNoFileType},
       {dir_ / "missing", "BKL"},
       {dir_.path().string(), "BKL"},
       {file_, "BKL", "--show", "0"},

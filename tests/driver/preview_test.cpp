@@ -141,9 +141,11 @@ TEST_F(PreviewTest, RefusesWrongArgumentsAndAMissingConnection) {
     std::map<std::string, std::string> env;
     const char* says;
   };
+  const std::string unknownType =
+      std::string("unbekannter Dateityp ") + testing_support::kNoFileType;
   const Case cases[] = {
       {{"in.20p", "20p", "/MAXDEL:x"}, {}, "Ladomat: Ungueltige Loeschgrenze '/MAXDEL:x'"},
-      {{"in.20p", "XYZ"}, {}, "unbekannter Dateityp XYZ"},
+      {{"in.20p", testing_support::kNoFileType}, {}, unknownType.c_str()},
       {{"fehlt.20p", "20p"}, {}, "Datei nicht gefunden"},
       {{"in.20p", "20p"},
        {{"LADOMAT_DB", "sqlite:" + tree.root() + "/kein/Verzeichnis/x.db"}},

@@ -2,10 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "import/Importers.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -15,6 +18,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing_support::FileExists;
 
+// The usage text, byte for byte: the tests' one copy of it. Its lines of the file types are
+// assembled from the registry (each type's usageLine, in usage order), so it stands here as
+// the program prints it for the types it has always known.
 constexpr const char* kUsage =
     "\n"
     "******************************************************\n"
@@ -45,6 +51,37 @@ constexpr const char* kUsage =
     "\n"
     "Parameterfehler";
 
+// The usage text of the registered types: kUsage, with the line of each type registered since
+// inserted where its usage order places it among the others. A line of kUsage that no
+// registered type gives, or one out of its order, stays where it stands and fails the
+// comparison.
+std::string ExpectedUsage() {
+  const std::string usage = kUsage;
+  const std::string lead = "Dateityp  : ";
+  const std::string indent(lead.size(), ' ');
+  const std::size_t first = usage.find("\n" + lead) + 1;
+  const std::size_t end = usage.find("\n/D ") + 1;
+  std::vector<std::string> golden;  // the type lines of kUsage, without lead or indent
+  for (std::size_t at = first; at < end; at = usage.find('\n', at) + 1) {
+    golden.push_back(usage.substr(at + lead.size(), usage.find('\n', at) - at - lead.size()));
+  }
+  std::vector<std::string> lines;
+  auto next = golden.cbegin();
+  for (const import::RegisteredType* type : import::FileTypesInUsageOrder()) {
+    const auto known = std::find(next, golden.cend(), type->usageLine);
+    if (known == golden.cend()) {
+      lines.emplace_back(type->usageLine);
+      continue;
+    }
+    lines.insert(lines.end(), next, known + 1);
+    next = known + 1;
+  }
+  lines.insert(lines.end(), next, golden.cend());
+  std::string text = usage.substr(0, first);
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? lead : indent) + lines[i] + "\n";
+  return text + usage.substr(end);
+}
+
 TEST(ProgramTest, TooFewArgumentsPrintBannerAndUsageByteForByte) {
   testing_support::WorkTree tree;
   std::string source = tree.Put("in.20p", "x\n");
@@ -52,7 +89,7 @@ TEST(ProgramTest, TooFewArgumentsPrintBannerAndUsageByteForByte) {
        {std::vector<std::string>{}, std::vector<std::string>{"in.20p"}}) {
     auto result = tree.Run(args);
     EXPECT_EQ(result.exitCode, 90);
-    EXPECT_EQ(result.output, kUsage);
+    EXPECT_EQ(result.output, ExpectedUsage());
   }
   EXPECT_TRUE(FileExists(source));
   EXPECT_EQ(tree.LogText(), "");
