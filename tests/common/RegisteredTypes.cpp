@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <stdexcept>
 
 #include "tests/common/ExpectedRows.h"
@@ -23,14 +22,18 @@ const import::FileType& RegisteredFileType(std::string_view code) {
 
 std::string ImportTable(std::string_view code) {
   const std::optional<std::vector<std::string>> log = ReadExpectation(code).log;
-  static const std::regex closing("[0-9]+ von [0-9]+ Datensaetze in (\\w+) eingefuegt");
-  std::smatch match;
-  if (!log || log->empty() || !std::regex_match(log->front(), match, closing)) {
+  // "<written> von <read> Datensaetze in <table> eingefuegt"
+  const std::string_view in = " Datensaetze in ";
+  const std::string_view end = " eingefuegt";
+  const std::string_view closing = log && !log->empty() ? log->front() : std::string_view();
+  const std::size_t at = closing.find(in);
+  if (at == std::string_view::npos || !closing.ends_with(end) ||
+      at + in.size() + end.size() >= closing.size()) {
     ADD_FAILURE() << "the log of " << SampleName(code) << " in " << ExpectedDir()
                   << " does not start with the closing line that names its table";
     return "";
   }
-  return match[1].str();
+  return std::string(closing.substr(at + in.size(), closing.size() - end.size() - at - in.size()));
 }
 
 bool RunMarks(const import::FileType& type, bool updateMode) {

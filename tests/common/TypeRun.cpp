@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "support/Text.h"
 #include "tests/common/ExpectedRows.h"
@@ -15,6 +14,20 @@ namespace testing_support {
 namespace {
 
 std::string Upper(std::string_view text) { return support::Uppercased(text); }
+
+// The numbers of the placeholders ":b<n>" in a statement's text, in their order.
+std::vector<int> Placeholders(std::string_view text) {
+  std::vector<int> numbers;
+  for (std::size_t at = text.find(":b"); at != std::string_view::npos; at = text.find(":b", at)) {
+    at += 2;
+    int number = -1;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      number = (number < 0 ? 0 : number * 10) + (text[at] - '0');
+    }
+    if (number >= 0) numbers.push_back(number);
+  }
+  return numbers;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);
@@ -62,32 +75,29 @@ TypeRecords::TypeRecords(const std::string& typeCode)
       type(RegisteredFileType(typeCode)),
       shape(RecordShapeOf(typeCode)),
       table(ImportTable(typeCode)) {
-  static const std::regex placeholder(":B([0-9]+)");
-  static const std::regex tableName("GZSYSTEM\\.(\\w+)", std::regex::icase);
   for (const import::NamedStatement& named : import::SystemStatements()) {
     if (named.fileType != code) continue;
-    const std::string text = Upper(named.statement->text);
+    const std::string_view text = named.statement->text;
+    const std::string upper = Upper(text);
     if (named.role == "mark") {
       markOperation = named.operation;
-      const std::string original(named.statement->text);
-      std::smatch match;
-      if (std::regex_search(original, match, tableName)) markTable = match[1].str();
+      // "update GzSystem.Gzs112Gzd  set ...": the table as the statement spells it.
+      const std::size_t at = upper.find("GZSYSTEM.");
+      if (at != std::string::npos) {
+        const std::string_view rest = text.substr(at + 9);
+        markTable = std::string(rest.substr(0, rest.find(' ')));
+      }
     }
     if (named.role == "sweep") sweepOperation = named.operation;
     if (!named.role.starts_with("update") || !writeOperation.empty() ||
-        text.find("." + Upper(table) + " ") == std::string::npos) {
+        upper.find("." + Upper(table) + " ") == std::string::npos) {
       continue;
     }
     // update T set c=:b0,... where (k=:b5 and ...): the fields set and the fields compared.
     writeOperation = named.operation;
-    const std::size_t where = text.find(" WHERE ");
-    const std::string set = text.substr(0, where);
-    const std::string condition = where == std::string::npos ? "" : text.substr(where);
-    std::vector<int> compared;
-    for (std::sregex_iterator it(condition.begin(), condition.end(), placeholder), end; it != end;
-         ++it) {
-      compared.push_back(std::stoi((*it)[1]));
-    }
+    const std::size_t where = std::min(upper.find(" WHERE "), text.size());
+    const std::vector<int> set = Placeholders(text.substr(0, where));
+    const std::vector<int> compared = Placeholders(text.substr(where));
     for (int host : compared) {
       const import::Bind& bind = named.statement->binds[static_cast<std::size_t>(host)];
       const auto field = static_cast<std::size_t>(bind.index);
@@ -96,20 +106,17 @@ TypeRecords::TypeRecords(const std::string& typeCode)
         keyFields.push_back(field);
       }
     }
-    bool found = false;
-    for (std::sregex_iterator it(set.begin(), set.end(), placeholder), end; it != end && !found;
-         ++it) {
-      const int host = std::stoi((*it)[1]);
-      const import::Bind& bind = named.statement->binds[static_cast<std::size_t>(host)];
-      if (bind.kind != import::Bind::Kind::kText ||
-          std::find(compared.begin(), compared.end(), host) != compared.end()) {
-        continue;
-      }
-      valueField = static_cast<std::size_t>(bind.index);
-      found = true;
+    const auto value = std::find_if(set.begin(), set.end(), [&](int host) {
+      return named.statement->binds[static_cast<std::size_t>(host)].kind ==
+                 import::Bind::Kind::kText &&
+             std::find(compared.begin(), compared.end(), host) == compared.end();
+    });
+    EXPECT_NE(value, set.end()) << code << ": the update sets no field that its condition "
+                                << "does not name: " << text;
+    if (value != set.end()) {
+      valueField =
+          static_cast<std::size_t>(named.statement->binds[static_cast<std::size_t>(*value)].index);
     }
-    EXPECT_TRUE(found) << code << ": the update sets no field that its condition does not name: "
-                       << named.statement->text;
   }
   EXPECT_FALSE(writeOperation.empty()) << code << ": no update statement of the table " << table;
 

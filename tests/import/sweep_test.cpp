@@ -9,10 +9,10 @@
 // registered descriptions; the README's list under "Running" must say the same of every type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,7 +177,7 @@ TEST_P(SweepTest, DeletesTheStaleRowsOfItsTableWhereItSweepsAndKeepsEveryRowOfTh
 
 // ---- The README's word on update mode -------------------------------------------------------
 
-// The bullet of the README on UPD, its lines joined.
+// The bullet of the README on UPD, its lines joined by blanks.
 std::string UpdateModeBullet() {
   std::ifstream in(testing_support::SourceDir() + "/README.md");
   std::string text;
@@ -188,9 +188,41 @@ std::string UpdateModeBullet() {
     } else if (inside && (line.starts_with("- ") || line.empty())) {
       break;
     }
-    if (inside) text += line + " ";
+    if (!inside) continue;
+    const std::size_t first = line.find_first_not_of(' ');
+    text += (text.empty() ? "" : " ") + line.substr(first == std::string::npos ? 0 : first);
   }
-  return std::regex_replace(text, std::regex("\\s+"), " ");
+  return text;
+}
+
+// What the bullet says of each type: its sentences "20P, 35P, 41P: no row is marked or
+// deleted", by code.
+std::map<std::string, std::string> SaidOfEachType(const std::string& bullet) {
+  std::map<std::string, std::string> said;
+  for (std::size_t start = 0; start < bullet.size();) {
+    std::size_t end = bullet.find(". ", start);
+    if (end == std::string::npos) end = bullet.size();
+    std::string sentence = bullet.substr(start, end - start);
+    start = end + 2;
+    const std::size_t colon = sentence.find(": ");
+    if (colon == std::string::npos) continue;
+    std::vector<std::string> codes;
+    std::istringstream list(sentence.substr(0, colon));
+    bool allCodes = true;
+    for (std::string code; std::getline(list, code, ',');) {
+      if (code.starts_with(" ")) code.erase(0, 1);
+      allCodes = allCodes && code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) {
+                   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                 });
+      codes.push_back(code);
+    }
+    if (!allCodes) continue;
+    for (const std::string& code : codes) {
+      EXPECT_TRUE(said.emplace(code, sentence.substr(colon + 2)).second)
+          << code << " stands twice in the bullet on UPD";
+    }
+  }
+  return said;
 }
 
 const char* Effect(import::UpdateModeEffect effect) {
@@ -212,15 +244,7 @@ const char* Effect(import::UpdateModeEffect effect) {
 TEST(UpdateModeReadmeTest, SaysWhatUpdateModeDoesToEveryRegisteredType) {
   const std::string bullet = UpdateModeBullet();
   ASSERT_FALSE(bullet.empty()) << "README.md has no bullet \"- `UPD`\" under \"Running\"";
-  static const std::regex clause("((?:[0-9A-Z]{3}, )*[0-9A-Z]{3}): ([^.]*)\\.");
-  std::map<std::string, std::string> said;  // code -> what the README says of it
-  for (std::sregex_iterator it(bullet.begin(), bullet.end(), clause), end; it != end; ++it) {
-    std::istringstream codes((*it)[1].str());
-    for (std::string code; std::getline(codes, code, ',');) {
-      if (code.starts_with(" ")) code.erase(0, 1);
-      EXPECT_TRUE(said.emplace(code, (*it)[2].str()).second) << code << " stands twice";
-    }
-  }
+  const std::map<std::string, std::string> said = SaidOfEachType(bullet);
   for (const import::RegisteredType& entry : import::FileTypes()) {
     const std::string code(entry.code());
     const auto it = said.find(code);
