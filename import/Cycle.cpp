@@ -142,6 +142,8 @@ ImportStatus RunCycle(Cycle& cycle, support::TextFile& file) {
   // line was read before it or the Ctrl-Z is the first character of its line.
   for (long lineNumber = file.LineBreaks() + 1; file.ReadLine(lengths.readLimit, line);
        lineNumber = file.LineBreaks() + 1) {
+    // A read that failed may have cut the line short: it is no line of the file.
+    if (file.Failed()) break;
     if (EndMarkInsideFile(file)) return ImportStatus::kWrongLength;
     if (IsBareLineBreak(line)) continue;
     ++cycle.counts.read;

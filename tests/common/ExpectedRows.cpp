@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "tests/common/ImportLog.h"
 #include "tests/common/Testing.h"
+#include "tests/common/WorkTree.h"
 
 namespace testing_support {
 
@@ -198,6 +200,74 @@ std::string SetupSql(std::string_view typeCode) {
   std::string sql;
   for (const TableFile& file : ReadExpectation(typeCode).before) sql += InsertSql(file);
   return sql;
+}
+
+namespace {
+
+using Row = std::vector<std::string>;
+
+// A row or a list of names for a failure message.
+std::string Shown(const Row& row) {
+  std::string text;
+  for (std::size_t i = 0; i < row.size(); ++i) text += (i == 0 ? "" : " | ") + row[i];
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> Columns(const SqliteDb& db, const std::string& table) {
+  std::vector<std::string> columns;
+  for (const Row& row :
+       db.Rows("select name from pragma_table_info('" + table + "') order by cid")) {
+    columns.push_back(row[0]);
+  }
+  return columns;
+}
+
+std::string CompareTable(const SqliteDb& db, const TableFile& expected, const ImportTimes& times) {
+  const std::vector<std::string> columns = Columns(db, expected.table);
+  if (columns != expected.columns) {
+    return "\n  the table's columns: " + Shown(columns) +
+           "\n  the file's header:   " + Shown(expected.columns);
+  }
+  std::vector<bool> timeColumn(columns.size(), false);
+  for (const Row& row : expected.rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (row[i] == kImportTimeField) timeColumn[i] = true;
+    }
+  }
+  std::string query = "select " + columns[0];
+  for (std::size_t i = 1; i < columns.size(); ++i) query += "," + columns[i];
+  std::multiset<Row> actual;
+  for (const auto& values : db.Values(query + " from " + expected.table)) {
+    Row row;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      row.push_back(timeColumn[i] && times.Contain(values[i]) ? std::string(kImportTimeField)
+                                                              : EncodeField(values[i]));
+    }
+    actual.insert(row);
+  }
+
+  std::string differences;
+  std::multiset<Row> unmatched = actual;
+  for (std::size_t i = 0; i < expected.rows.size(); ++i) {
+    const auto found = unmatched.find(expected.rows[i]);
+    if (found != unmatched.end()) {
+      unmatched.erase(found);
+    } else {
+      const std::string where = i < expected.lines.size()
+                                    ? "line " + std::to_string(expected.lines[i]) + " of the file"
+                                    : "row " + std::to_string(i + 1) + " expected";
+      differences += "\n  " + where + ", not in the table: " + Shown(expected.rows[i]);
+    }
+  }
+  for (const Row& row : unmatched)
+    differences += "\n  in the table, not in the file: " + Shown(row);
+  if (differences.empty()) return "";
+  differences +=
+      "\n  the table's " + std::to_string(actual.size()) + " rows, " + Shown(columns) + ":";
+  for (const Row& row : actual) differences += "\n    " + Shown(row);
+  return differences;
 }
 
 }  // namespace testing_support

@@ -17,8 +17,13 @@
 
 namespace testing_support {
 
+class SqliteDb;
+
 inline constexpr std::string_view kNullField = "\\N";
 inline constexpr std::string_view kImportTimeField = "\\T";
+
+// When an earlier import wrote a row that a test puts in place: long before any run of a test.
+inline constexpr char kEarlier[] = "2020-01-01 00:00:00";
 
 // The sample of a file type ("20P" -> "sample.20p"), and its path.
 std::string SampleName(std::string_view typeCode);
@@ -62,5 +67,26 @@ std::optional<std::string> DecodeField(const std::string& field);
 std::string InsertSql(const TableFile& file);
 // The inserts of the rows that the sample of a type needs before its import.
 std::string SetupSql(std::string_view typeCode);
+
+// From the start of a test's first import to the end of its last, as the database writes a
+// time: "YYYY-MM-DD HH:MM:SS".
+struct ImportTimes {
+  std::string first;
+  std::string last;
+
+  bool Contain(const std::optional<std::string>& value) const {
+    return value && value->size() == first.size() && *value >= first && *value <= last;
+  }
+};
+
+// Compares a table of the embedded database with an expected-rows file, row for row in any
+// order; returns what differs, empty when they agree. A value of a column that the file shows
+// as the import time ("\T") is taken for it where it is one of times. The table's columns must
+// be those of the file's header, in that order.
+std::string CompareTable(const SqliteDb& db, const TableFile& expected, const ImportTimes& times);
+
+// The columns of a table of the embedded database, in the order of the schema; none for a
+// table it does not have.
+std::vector<std::string> Columns(const SqliteDb& db, const std::string& table);
 
 }  // namespace testing_support

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/common/Process.h"
@@ -87,14 +89,38 @@ MariaDbServer::MariaDbServer() {
   // The server refuses to run as root unless told so; another user runs it as himself.
   if (geteuid() == 0) common.push_back("--user=root");
 
-  // A fresh data directory holds only the system tables. Making one takes the larger part
-  // of the start, so the first test process of a build keeps a copy for the others, one per
-  // server binary (size and time of the file tell it).
+  // The database GZSYSTEM as the tests need it: the login's account, the tables and functions
+  // of the schema scripts.
+  const std::string account = Quoted(user_) + "@'localhost'";
+  const std::string setup =
+      "CREATE DATABASE GZSYSTEM CHARACTER SET latin1 COLLATE latin1_nopad_bin;\n"
+      "CREATE USER " +
+      account + " IDENTIFIED BY " + Quoted(password_) +
+      ";\n"
+      "GRANT ALL ON GZSYSTEM.* TO " +
+      account + ";\n";
+  std::vector<std::pair<std::string, std::string>> scripts;  // name, text
+  std::string everything = setup;
+  for (const char* script : {"schema/mariadb.sql", "schema/mariadb-functions.sql"}) {
+    const std::string path = SourceDir() + "/" + script;
+    if (!FileExists(path)) {
+      error_ = path + " is missing";
+      return;
+    }
+    scripts.emplace_back(script, ReadFile(path));
+    everything += scripts.back().second;
+  }
+
+  // Making a data directory with the system tables, and then the schema's tables in it, takes
+  // the larger part of a start (the tables alone about a second), so the first test process of
+  // a build keeps a copy for the others: one per server binary (size and time of the file)
+  // and text of the schema.
   struct stat binary {};
   stat(server.c_str(), &binary);
-  const fs::path pristine =
-      fs::path(BinaryDir()) /
-      ("mariadb-datadir-" + std::to_string(binary.st_size) + "-" + std::to_string(binary.st_mtime));
+  std::ostringstream name;
+  name << "mariadb-datadir-" << binary.st_size << "-" << binary.st_mtime << "-" << std::hex
+       << std::hash<std::string>{}(everything);
+  const fs::path pristine = fs::path(BinaryDir()) / name.str();
   std::error_code ec;
   bool copied = false;
   if (fs::is_directory(pristine, ec)) {
@@ -122,67 +148,30 @@ MariaDbServer::MariaDbServer() {
                ReadFile(dir + "/install.log");
       return;
     }
-    // Published by renaming a complete copy: a process never sees half of one.
+    if (!Start(server, common, log)) return;
+    std::string output;
+    if (!RunSql(setup, &output)) {
+      error_ = "setting up the database failed: " + output;
+      return;
+    }
+    database_ = "GZSYSTEM";
+    for (const auto& [script, sql] : scripts) {
+      if (!RunSql(sql, &output)) {
+        error_ = script + " failed: " + output;
+        return;
+      }
+    }
+    // Copied as a shut down server leaves its files. Published by renaming a complete copy:
+    // a process never sees half of one.
+    Stop();
     const fs::path copy = pristine.string() + ".tmp-" + std::to_string(getpid());
     fs::copy(data, copy, fs::copy_options::recursive, ec);
     if (ec) fs::remove_all(copy, ec);
     if (!ec) fs::rename(copy, pristine, ec);
     if (ec) fs::remove_all(copy, ec);
   }
-
-  std::vector<std::string> start = {server};
-  start.insert(start.end(), common.begin(), common.end());
-  start.insert(start.end(),
-               {"--socket=" + socket_, "--skip-networking", "--pid-file=" + dir + "/mysqld.pid",
-                "--log-error=" + log, "--tmpdir=" + dir, "--skip-name-resolve",
-                "--performance-schema=OFF", "--sql-mode=ORACLE,STRICT_ALL_TABLES"});
-  pid_ = Launch(Spawn{start, "", {}, "", dir + "/server.out", true});
-  if (pid_ < 0) {
-    error_ = "mariadbd could not be started";
-    return;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      error_ = "mariadbd ended at start:\n" + ReadFile(log);
-      return;
-    }
-    if (FileExists(socket_) && RunSql("SELECT 1")) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      error_ = "mariadbd did not answer within 60 seconds:\n" + ReadFile(log);
-      Stop();
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-
-  const std::string account = Quoted(user_) + "@'localhost'";
-  std::string output;
-  if (!RunSql("CREATE DATABASE GZSYSTEM CHARACTER SET latin1 COLLATE latin1_nopad_bin;\n"
-              "CREATE USER " +
-                  account + " IDENTIFIED BY " + Quoted(password_) +
-                  ";\n"
-                  "GRANT ALL ON GZSYSTEM.* TO " +
-                  account + ";\n",
-              &output)) {
-    error_ = "setting up the database failed: " + output;
-    return;
-  }
   database_ = "GZSYSTEM";
-  for (const char* script : {"schema/mariadb.sql", "schema/mariadb-functions.sql"}) {
-    const std::string path = SourceDir() + "/" + script;
-    if (!FileExists(path)) {
-      error_ = path + " is missing";
-      return;
-    }
-    std::string sql = ReadFile(path);
-    if (!RunSql(sql, &output)) {
-      error_ = std::string(script) + " failed: " + output;
-      return;
-    }
-  }
+  if (!Start(server, common, log)) return;
 
   odbcSysIni_ = dir;
   odbcIni_ = dir + "/odbc.ini";
@@ -222,6 +211,38 @@ std::map<std::string, std::string> MariaDbServer::OdbcEnvWith(
   env["MARIADB_HOME"] = dir;
   env["HOME"] = dir;
   return env;
+}
+
+bool MariaDbServer::Start(const std::string& server, const std::vector<std::string>& common,
+                          const std::string& log) {
+  const std::string dir = dir_.path().string();
+  std::vector<std::string> start = {server};
+  start.insert(start.end(), common.begin(), common.end());
+  start.insert(start.end(),
+               {"--socket=" + socket_, "--skip-networking", "--pid-file=" + dir + "/mysqld.pid",
+                "--log-error=" + log, "--tmpdir=" + dir, "--skip-name-resolve",
+                "--performance-schema=OFF", "--sql-mode=ORACLE,STRICT_ALL_TABLES"});
+  pid_ = Launch(Spawn{start, "", {}, "", dir + "/server.out", true});
+  if (pid_ < 0) {
+    error_ = "mariadbd could not be started";
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      error_ = "mariadbd ended at start:\n" + ReadFile(log);
+      return false;
+    }
+    if (FileExists(socket_) && RunSql("SELECT 1")) return true;
+    if (std::chrono::steady_clock::now() > deadline) {
+      error_ = "mariadbd did not answer within 60 seconds:\n" + ReadFile(log);
+      Stop();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void MariaDbServer::Stop() {

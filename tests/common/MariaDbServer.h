@@ -6,10 +6,10 @@
 // server lives in a temporary directory: its data, a unix socket (no network), its log and
 // the ODBC configuration. Once it runs, ODBCSYSINI and ODBCINI of this process point into
 // that directory, so the ODBC backend and every program that the tests start find the data
-// source dsn(). A copy of a freshly initialised data directory is kept in the build
-// directory ("mariadb-datadir-*") to make the next start quicker. Neither making the data
-// directory nor the server looks up a host name: both work on a root without /etc/hosts and
-// DNS (scripts/test-without-hosts.sh shows it).
+// source dsn(). A copy of a freshly initialised data directory with the schema loaded is
+// kept in the build directory ("mariadb-datadir-*") to make the next start quicker. Neither
+// making the data directory nor the server looks up a host name: both work on a root without
+// /etc/hosts and DNS (scripts/test-without-hosts.sh shows it).
 //
 // The database GZSYSTEM holds the tables of schema/mariadb.sql and the Oracle functions of
 // schema/mariadb-functions.sql. Sessions run in sql_mode ORACLE,STRICT_ALL_TABLES with
@@ -105,6 +105,10 @@ class MariaDbServer {
   bool AwaitNoUserConnections(std::chrono::seconds timeout) const;
 
  private:
+  // Starts the server on its data directory and waits until it answers; false with error()
+  // when it does not.
+  bool Start(const std::string& server, const std::vector<std::string>& common,
+             const std::string& log);
   void Stop();
 
   TempDir dir_;

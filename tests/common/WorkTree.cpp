@@ -119,8 +119,9 @@ struct Db {
 
 }  // namespace
 
+// In one transaction: one write to the disk, not one for each table and index.
 SqliteDb::SqliteDb() : path_(dir_ / "gzsystem.db") {
-  Exec(ReadFile(SourceDir() + "/schema/sqlite.sql"));
+  Exec("BEGIN;\n" + ReadFile(SourceDir() + "/schema/sqlite.sql") + "\nCOMMIT;");
 }
 
 SqliteDb::~SqliteDb() = default;

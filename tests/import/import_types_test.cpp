@@ -1,5 +1,5 @@
 // The rules of IDN, SLD, KST and BKL end to end on the embedded database: what each of these
-// types does beyond the shared cycle (the cycle itself is tested for 20P, 35P, 41P and MND).
+// types does beyond the shared cycle (import_test.cpp tests the cycle for every type).
 #include <gtest/gtest.h>
 
 #include <ctime>

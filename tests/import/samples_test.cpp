@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,83 +26,6 @@ Lines TypeCodes() {
   return codes;
 }
 
-// A row or a list of names for a failure message.
-std::string Shown(const Row& row) {
-  std::string text;
-  for (std::size_t i = 0; i < row.size(); ++i) text += (i == 0 ? "" : " | ") + row[i];
-  return text;
-}
-
-// From the start of a test's first import to the end of its last, as the database writes a
-// time: "YYYY-MM-DD HH:MM:SS".
-struct ImportTimes {
-  std::string first;
-  std::string last;
-
-  bool Contain(const std::optional<std::string>& value) const {
-    return value && value->size() == first.size() && *value >= first && *value <= last;
-  }
-};
-
-// The columns of a table, in the order of the schema; none for a table it does not have.
-Lines Columns(const testing_support::SqliteDb& db, const std::string& table) {
-  Lines columns;
-  for (const Row& row :
-       db.Rows("select name from pragma_table_info('" + table + "') order by cid")) {
-    columns.push_back(row[0]);
-  }
-  return columns;
-}
-
-// Compares a table with its expected-rows file, row for row in any order; returns what
-// differs, empty when they agree. A value of a column that the file shows as the import time
-// is shown so where it is a time of the test's imports.
-std::string CompareTable(const testing_support::SqliteDb& db, const TableFile& expected,
-                         const ImportTimes& times) {
-  const Lines columns = Columns(db, expected.table);
-  if (columns != expected.columns) {
-    return "\n  the table's columns: " + Shown(columns) +
-           "\n  the file's header:   " + Shown(expected.columns);
-  }
-  std::vector<bool> timeColumn(columns.size(), false);
-  for (const Row& row : expected.rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (row[i] == testing_support::kImportTimeField) timeColumn[i] = true;
-    }
-  }
-  std::string query = "select " + columns[0];
-  for (std::size_t i = 1; i < columns.size(); ++i) query += "," + columns[i];
-  std::multiset<Row> actual;
-  for (const auto& values : db.Values(query + " from " + expected.table)) {
-    Row row;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      row.push_back(timeColumn[i] && times.Contain(values[i])
-                        ? std::string(testing_support::kImportTimeField)
-                        : testing_support::EncodeField(values[i]));
-    }
-    actual.insert(row);
-  }
-
-  std::string differences;
-  std::multiset<Row> unmatched = actual;
-  for (std::size_t i = 0; i < expected.rows.size(); ++i) {
-    const auto found = unmatched.find(expected.rows[i]);
-    if (found != unmatched.end()) {
-      unmatched.erase(found);
-    } else {
-      differences += "\n  line " + std::to_string(expected.lines[i]) +
-                     " of the file, not in the table: " + Shown(expected.rows[i]);
-    }
-  }
-  for (const Row& row : unmatched)
-    differences += "\n  in the table, not in the file: " + Shown(row);
-  if (differences.empty()) return "";
-  differences +=
-      "\n  the table's " + std::to_string(actual.size()) + " rows, " + Shown(columns) + ":";
-  for (const Row& row : actual) differences += "\n    " + Shown(row);
-  return differences;
-}
-
 class SampleTest : public ::testing::TestWithParam<std::string> {};
 
 INSTANTIATE_TEST_SUITE_P(RegisteredTypes, SampleTest, ::testing::ValuesIn(TypeCodes()),
@@ -123,7 +45,7 @@ TEST_P(SampleTest, ImportIntoEmptyTablesGivesTheExpectedRowsAndLog) {
 
   testing_support::EmbeddedImport run;
   for (const TableFile& file : expected.before) run.db.Exec(testing_support::InsertSql(file));
-  ImportTimes times;
+  testing_support::ImportTimes times;
   for (const Lines& options : {Lines{}, Lines{"UPD"}}) {
     const std::string what = options.empty() ? sample : sample + " imported again with UPD";
     SCOPED_TRACE(what);
@@ -137,7 +59,7 @@ TEST_P(SampleTest, ImportIntoEmptyTablesGivesTheExpectedRowsAndLog) {
     std::set<std::string> tables;
     for (const TableFile& file : expected.after) {
       tables.insert(file.table);
-      const std::string differences = CompareTable(run.db, file, times);
+      const std::string differences = testing_support::CompareTable(run.db, file, times);
       EXPECT_TRUE(differences.empty())
           << what << ", table " << file.table << " against " << file.path << ":" << differences;
     }

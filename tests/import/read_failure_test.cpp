@@ -1,0 +1,182 @@
+// A work file whose reading fails part way, as a disk or a network share can fail: the import
+// cycle must not take the failure for the end of the file. It returns its read-failed status,
+// and no sweep deletes the rows of the records that it never read. The reader is the system's
+// own (support::TextFile) over a stream whose reads fail from a given byte on; the database is
+// the embedded one.
+#include <gtest/gtest.h>
+#include <stdio.h>  // fopencookie
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/Sqlite.h"
+#include "import/Importers.h"
+#include "support/Text.h"
+#include "support/TextFile.h"
+#include "tests/common/ExpectedRows.h"
+#include "tests/common/RegisteredTypes.h"
+#include "tests/common/Testing.h"
+#include "tests/common/WorkTree.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A stream over content whose reads fail with EIO from byte failAt on. A seek back (a
+// rewind) reads the same bytes again and fails at the same place.
+struct FailingSource {
+  std::string content;
+  std::size_t failAt;
+  std::size_t position = 0;
+};
+
+ssize_t ReadFailing(void* cookie, char* buffer, size_t size) {
+  auto& source = *static_cast<FailingSource*>(cookie);
+  if (source.position >= source.failAt && source.position < source.content.size()) {
+    errno = EIO;
+    return -1;
+  }
+  const std::size_t end = std::min(source.failAt, source.content.size());
+  const std::size_t n = std::min(size, end - std::min(end, source.position));
+  std::memcpy(buffer, source.content.data() + source.position, n);
+  source.position += n;
+  return static_cast<ssize_t>(n);
+}
+
+int SeekFailing(void* cookie, off64_t* offset, int whence) {
+  auto& source = *static_cast<FailingSource*>(cookie);
+  const off64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<off64_t>(source.position)
+                                            : static_cast<off64_t>(source.content.size());
+  if (base + *offset < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  source.position = static_cast<std::size_t>(base + *offset);
+  *offset = base + *offset;
+  return 0;
+}
+
+int CloseFailing(void* cookie) {
+  std::unique_ptr<FailingSource> owned(static_cast<FailingSource*>(cookie));
+  return 0;
+}
+
+// The stream owns its source and frees it when it is closed.
+support::UniqueFile OpenFailing(std::string content, std::size_t failAt) {
+  auto source = std::make_unique<FailingSource>(FailingSource{std::move(content), failAt});
+  const cookie_io_functions_t functions{ReadFailing, nullptr, SeekFailing, CloseFailing};
+  support::UniqueFile file(fopencookie(source.get(), "r", functions));
+  if (file) source.release();
+  return file;
+}
+
+// The stream itself: it hands out the bytes before failAt and then fails, also after a rewind.
+TEST(FailingStreamTest, ReadsUpToTheFailureAndFailsThereAgainAfterARewind) {
+  support::TextFile file(OpenFailing("one\ntwo\nthree\n", 6));
+  std::string line;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "first read" : "after a rewind");
+    ASSERT_TRUE(file.ReadLine(100, line));
+    EXPECT_EQ(line, "one\n");
+    EXPECT_TRUE(file.Failed());
+    ASSERT_TRUE(file.ReadLine(100, line));
+    EXPECT_EQ(line, "tw");
+    EXPECT_FALSE(file.ReadLine(100, line));
+    EXPECT_EQ(file.Error(), EIO);
+    file.Rewind();
+    EXPECT_FALSE(file.Failed());
+  }
+}
+
+// The first column of every row of the type's table (the first key column of every type), in
+// order.
+Rows Keys(const testing_support::SqliteDb& db, const std::string& table,
+          const std::string& column) {
+  return db.Rows("select " + column + " from " + table + " order by 1");
+}
+
+class ReadFailureTest : public ::testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(RegisteredTypes, ReadFailureTest,
+                         ::testing::ValuesIn(testing_support::RegisteredTypeCodes()),
+                         [](const auto& param) { return param.param; });
+
+// The table holds the rows of every record of the sample, from an earlier import, and a stale
+// row; the read fails before the file's last record. The run rolls back after a failed
+// import; the test commits what the import left in its transaction, so that a deletion would
+// show.
+TEST_P(ReadFailureTest, AReadErrorIsNoEndOfFileAndSweepsNothing) {
+  const std::string code = GetParam();
+  const import::RegisteredType& entry = *import::FindFileType(code);
+  const std::string content = testing_support::ReadFile(testing_support::SamplePath(code));
+  ASSERT_FALSE(content.empty()) << testing_support::SamplePath(code);
+  const std::string table = testing_support::ImportTable(code);
+  const testing_support::TableFile expected =
+      testing_support::ExpectedTable(code, support::Uppercased(table));
+  ASSERT_FALSE(expected.rows.empty()) << "samples/expected has no rows of " << table;
+  // The sample, and the sample behind copies of its first record that fill more than the
+  // reader's first read of 64 KiB: there the failure comes in a later read.
+  const std::size_t firstLine = content.find('\n') + 1;
+  const std::size_t copies = 64 * 1024 / firstLine + 2;
+  std::string longer;
+  for (std::size_t i = 0; i < copies; ++i) longer += content.substr(0, firstLine);
+  const std::size_t ahead = longer.size();
+  longer += content;
+  const struct {
+    const char* what;
+    const std::string& content;
+    std::size_t failAt;
+  } cases[] = {
+      {"the first read fails", content, 0},
+      {"after the first line", content, firstLine},
+      {"inside the second line", content, firstLine + 20},
+      {"in a later read, after a line", longer, ahead},
+      {"in a later read, inside a line", longer, ahead + firstLine + 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::SqliteDb db;
+    db.Exec(testing_support::SetupSql(code));
+    std::unique_ptr<db::Connection> connection;
+    ASSERT_EQ(db::MakeSqliteBackend(db.path())->Connect({}, connection), 0);
+    testing_support::LogCapture log;
+    {
+      support::TextFile sample(testing_support::SamplePath(code));
+      const import::ImportContext context{*connection, false, "", "ORACLE", {}, nullptr};
+      ASSERT_EQ(entry.importer(sample, context), import::ImportStatus::kImported);
+      ASSERT_EQ(connection->Commit(), 0);
+    }
+    std::vector<std::string> stale = expected.rows.front();
+    for (std::string& field : stale) {
+      if (field == testing_support::kImportTimeField) field = testing_support::kEarlier;
+    }
+    stale.front() = "OLD1";
+    testing_support::TableFile staleRow = expected;
+    staleRow.rows = {stale};
+    db.Exec(testing_support::InsertSql(staleRow));
+    const Rows before = Keys(db, table, expected.columns.front());
+
+    support::TextFile file(OpenFailing(c.content, c.failAt));
+    ASSERT_TRUE(file.IsOpen());
+    import::ImportCounts counts;
+    const import::ImportContext context{*connection, false, "", "ORACLE", {}, &counts};
+    const import::ImportStatus status = entry.importer(file, context);
+    EXPECT_EQ(status, import::ImportStatus::kReadFailed);
+    EXPECT_FALSE(counts.sweepRan);
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_FALSE(messages.empty());
+    if (!messages.empty()) {
+      EXPECT_EQ(messages.back(), "Fehler beim Lesen der Schnittstellendatei.");
+    }
+    ASSERT_EQ(connection->Commit(), 0);
+    EXPECT_EQ(Keys(db, table, expected.columns.front()), before)
+        << "the rows of " << table << " after a read failure, committed";
+  }
+}
+
+}  // namespace
