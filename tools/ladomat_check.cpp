@@ -381,6 +381,9 @@ int Check(const Options& options, const import::FileType& type) {
   };
   std::string line;
   while (file.ReadLine(lengths.readLimit, line)) {
+    // A read that failed may have cut the line short: it is no line of the file, and the
+    // read error is reported below, as the import stops at it.
+    if (file.Failed()) break;
     const Position start = at;
     at.Advance(line);
     if (endMarkInside()) break;
