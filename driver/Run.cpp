@@ -44,8 +44,6 @@ std::string BannerAndUsage() {
          "Parameterfehler";
 }
 
-std::string Upper(std::string_view text) { return support::Uppercased(text); }
-
 }  // namespace
 
 std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limit) {
@@ -63,7 +61,9 @@ std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limi
   return bad;
 }
 
-std::string FileTypeOf(const std::string& typeArgument) { return Upper(typeArgument.substr(0, 3)); }
+std::string FileTypeOf(const std::string& typeArgument) {
+  return support::Uppercased(typeArgument.substr(0, 3));
+}
 
 const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntry>& importers,
                                           const std::string& fileType) {
@@ -153,7 +153,6 @@ class ImportRun {
       case PreambleResult::kNoConnection:
         return kExitFailed;
     }
-    session_ = preamble_.session.get();
     if (!TakeSourceOutOfTheWay()) return kExitUsage;
     RunAttempts(preamble_.importer);
     if (unknownType_) return kExitUsage;
@@ -182,6 +181,9 @@ class ImportRun {
     return false;
   }
 
+  // The session the preamble opened.
+  db::SessionApi& Session() { return *preamble_.session; }
+
   // Up to five attempts over the work file; status_ holds the last one's result. Without an
   // importer (an unknown file type) the first attempt ends the run.
   void RunAttempts(const import::ImporterEntry* entry) {
@@ -191,7 +193,7 @@ class ImportRun {
       if (status_ == import::ImportStatus::kImported) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' wurde importiert!", fileType_.c_str()));
-        session_->dbDisconnect();
+        Session().dbDisconnect();
         return;
       }
       // Another attempt would delete the same rows.
@@ -199,21 +201,20 @@ class ImportRun {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' konnte nicht importiert werden!",
             fileType_.c_str()));
-        session_->dbDisconnect();
+        Session().dbDisconnect();
         return;
       }
       if (status_ == import::ImportStatus::kDatabaseError &&
-          session_->dbReconnect() == db::ReconnectResult::kGaveUp) {
+          Session().dbReconnect() == db::ReconnectResult::kGaveUp) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
             "DB-Verbindungproblemen nicht importiert werden.",
             fileType_.c_str()));
-        session_->dbDisconnect();
+        Session().dbDisconnect();
         return;
       }
       support::Wait(kAttemptWaitSeconds);
     }
-    attempts_ = kAttempts;
   }
 
   // One attempt: the work file opened anew and read from its start by the importer.
@@ -230,16 +231,18 @@ class ImportRun {
       unknownType_ = true;
       return std::nullopt;
     }
-    db::Connection* connection = session_->connection();
+    db::Connection* connection = Session().connection();
     if (connection == nullptr) return import::ImportStatus::kDatabaseError;
     const import::ImportContext context{*connection,
                                         arguments_.updateMode,
                                         preamble_.databaseDate,
-                                        session_->DatabaseType(),
+                                        Session().DatabaseType(),
                                         arguments_.deleteLimit,
                                         &counts_};
     const import::ImportStatus status = entry->importer(file, context);
-    if (status == import::ImportStatus::kReadFailed) LogFileFault("kann nicht gelesen werden", file.Error());
+    if (status == import::ImportStatus::kReadFailed) {
+      LogFileFault("kann nicht gelesen werden", file.Error());
+    }
     if (status == import::ImportStatus::kWrongLength && !counts_.lengthFault.empty()) {
       support::WriteLog(support::FormatMessage(
           "%sFalsche Satzlaenge in Zeile %ld der Arbeitsdatei '%s': %s.",
@@ -251,23 +254,23 @@ class ImportRun {
 
   void LogFileFault(const char* what, int error) const {
     support::WriteLog(std::string(kNotePrefix) + "Die Arbeitsdatei '" + workName_ + "' " + what +
-                      ": " + support::SystemErrorText(error) +
-                      ".");
+                      ": " + support::SystemErrorText(error) + ".");
   }
 
   // A commit that fails leaves nothing imported: it must not end as a success.
   int EndTransaction() {
     if (status_ != import::ImportStatus::kImported) {
-      session_->Rollback();
+      Session().Rollback();
       rolledBack_ = true;
-      return status_ == import::ImportStatus::kDeleteLimitExceeded ? kExitDeleteLimit : kExitFailed;
+      return status_ == import::ImportStatus::kDeleteLimitExceeded ? kExitDeleteLimit
+                                                                   : kExitFailed;
     }
-    if (session_->dbCommit() == db::CommitResult::kFailed) {
+    if (Session().dbCommit() == db::CommitResult::kFailed) {
       support::WriteLog(support::FormatMessage(
           "Fehler beim COMMIT: die Schnittstellendatei vom Dateityp '%s' wurde nicht "
           "uebernommen!",
           fileType_.c_str()));
-      session_->LogLastDiagnostic();
+      Session().LogLastDiagnostic();
       rolledBack_ = true;
       return kExitFailed;
     }
@@ -294,7 +297,6 @@ class ImportRun {
   const std::string fileType_;
   const std::time_t started_;
   Preamble preamble_;
-  db::SessionApi* session_ = nullptr;  // the preamble's
   bool framed_ = false;                // the start line was written
   int attempts_ = 0;
   // The last attempt's result; none when its work file did not open.

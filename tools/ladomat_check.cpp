@@ -523,11 +523,10 @@ int Preview(const std::vector<std::string>& givenArgs) {
               << ", alle Aenderungen werden am Ende zurueckgenommen\n";
     return true;
   };
+  // A bad /MAXDEL is refused before the preamble reads the file type.
   driver::Preamble preamble;
   const driver::PreambleResult prepared =
-      arguments.Complete() || !arguments.badMaxDel.empty()
-          ? driver::RunPreamble(arguments, deps, rules, openFile, preamble)
-          : driver::PreambleResult::kRefused;
+      driver::RunPreamble(arguments, deps, rules, openFile, preamble);
   if (prepared != driver::PreambleResult::kReady) {
     PrintMessages(messages.str());
     if (prepared == driver::PreambleResult::kUnknownType) std::cerr << Usage();
