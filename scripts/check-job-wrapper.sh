@@ -10,7 +10,7 @@
 #   check-job-wrapper.sh [<Ladomat_Oracle>]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-real_program=${1:-}
+real_program=${1:+$(cd "$(dirname "$1")" && pwd)/$(basename "$1")}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 job="$root/scripts/ladomat-job.sh"
@@ -195,6 +195,7 @@ SETTINGS=("LADOMAT_DB=sqlite:../../data base.db" LADOMAT_KEY=s3cret LADOMAT_LOG_
           LADOMAT_WAIT_SCALE=0 NLS_LANG=GERMAN_GERMANY.WE8MSWIN1252)
 STUB_EXIT=99 STUB_TAKE=1 STUB_SUMMARY=Arbeitsdatei run 99 "$gz" "$src" 20P UPD
 SETTINGS=()
+# shellcheck disable=SC2016  # the reference, as printed
 says 'LADOMAT_KEY="$LADOMAT_KEY"'
 never_says "s3cret"
 rerun_gives "$work" 20P UPD

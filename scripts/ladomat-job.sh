@@ -97,6 +97,7 @@ settings=()
 for name in LADOMAT_DB LADOMAT_KEY LADOMAT_LOG_TAG LADOMAT_WAIT_SCALE NLS_LANG; do
   [ -n "${!name-}" ] || continue
   if [ $name = LADOMAT_KEY ]; then
+    # shellcheck disable=SC2016  # the reference itself is printed, not the value
     settings+=('LADOMAT_KEY="$LADOMAT_KEY"')
   else
     settings+=("$name=$(printf '%q' "${!name}")")
