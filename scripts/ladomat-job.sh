@@ -56,7 +56,7 @@ log_before=$(log_size "$log")
 
 # The program runs in the foreground, as the scheduler started the wrapper; the subshell
 # reports its process id, which the program keeps through exec and writes into its lines.
-exec 4>&1
+{ exec 4>&1; } 2>/dev/null || exec 4>/dev/null  # a scheduler that closed standard output
 ran=$( (printf '%s\n' "$BASHPID"; exec "$program" "$@" >&4 4>&-); printf '%s\n' "$?")
 exec 4>&-
 pid=${ran%%$'\n'*}
@@ -181,8 +181,12 @@ advise() {  # <same|without-maxdel>
       fi
       return ;;
   esac
-  if [ "$file" = "$source_file" ] && ! [ -r "$source_file" ]; then
-    echo "ladomat: $source_file cannot be read (a dangling link, no read right): the log names the reason; make it readable first" >&2
+  if ! there "$file"; then
+    echo "ladomat: $file is no longer there: no command is offered" >&2
+    return
+  fi
+  if ! [ -r "$file" ]; then
+    echo "ladomat: $file cannot be read (a dangling link, no read right): the log names the reason; make it readable first" >&2
   fi
   echo "ladomat: to run it again: $(rerun "$file" "$1")" >&2
   if [ -n "${LADOMAT_KEY-}" ]; then
