@@ -142,7 +142,7 @@ done
 # A file the summary line names that is gone by now is not offered.
 fresh "the source named by the summary line is gone"
 STUB_EXIT=99 STUB_SUMMARY=Quelldatei run 99 "$gz" "$src" 20P
-says "$src is no longer there"
+says "$src is no longer there: no command is offered"
 never_says "to run it again"
 
 # A source that cannot be read (a dangling link) is still the delivery.

@@ -159,14 +159,23 @@ advise() {  # <same|without-maxdel>
   for a in ${refused[@]+"${refused[@]}"}; do
     echo "ladomat: '$a' is no threshold the program takes (/MAXDEL:<n> or /MAXDEL:<p>%, once): correct it in the task; the command below leaves it out" >&2
   done
+  file=""
   case $(held_file) in
     source)
+      if ! there "$source_file"; then
+        echo "ladomat: the delivery was not taken over, but $source_file is no longer there: no command is offered" >&2
+        return
+      fi
       file=$source_file
       echo "ladomat: the delivery was not taken over: it is still $source_file" >&2
       if there "$work"; then
         echo "ladomat: the work file $work is an earlier run's, not this delivery: do not run it in its place" >&2
       fi ;;
     work)
+      if ! there "$work"; then
+        echo "ladomat: the work file $work is no longer there: no command is offered" >&2
+        return
+      fi
       file=$work
       echo "ladomat: work file left for repair: $work" >&2
       if [ "$code" = 90 ]; then
@@ -181,10 +190,6 @@ advise() {  # <same|without-maxdel>
       fi
       return ;;
   esac
-  if ! there "$file"; then
-    echo "ladomat: $file is no longer there: no command is offered" >&2
-    return
-  fi
   if ! [ -r "$file" ]; then
     echo "ladomat: $file cannot be read (a dangling link, no read right): the log names the reason; make it readable first" >&2
   fi
