@@ -16,30 +16,55 @@ constexpr char kEndOfFileMark = 0x1A;
 // Read in pieces of this size: a line is cut from memory, not taken character by character.
 constexpr std::size_t kBufferSize = 64 * 1024;
 
+class StdioFile final : public ReadableFile {
+ public:
+  explicit StdioFile(UniqueFile file) : file_(std::move(file)) {}
+  std::size_t Read(char* buffer, std::size_t size, int& error) override {
+    errno = 0;
+    const std::size_t n = std::fread(buffer, 1, size, file_.get());
+    if (n < size && std::ferror(file_.get()) != 0) error = errno != 0 ? errno : EIO;
+    return n;
+  }
+  bool Rewind(int& error) override {
+    std::clearerr(file_.get());
+    if (std::fseek(file_.get(), 0, SEEK_SET) == 0) return true;
+    error = errno != 0 ? errno : EIO;
+    return false;
+  }
+
+ private:
+  UniqueFile file_;
+};
+
 }  // namespace
 
-TextFile::TextFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error_ = EISDIR;
-    return;
-  }
-  errno = 0;
-  file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!file_) error_ = errno != 0 ? errno : ENOENT;
+std::unique_ptr<ReadableFile> ReadableStdioFile(UniqueFile file) {
+  if (!file) return nullptr;
+  return std::make_unique<StdioFile>(std::move(file));
 }
 
-TextFile::TextFile(UniqueFile file) : file_(std::move(file)) {
+TextFile::TextFile(const std::string& path) {
+  int error = 0;
+  file_ = CurrentEnv().OpenForReading(path, error);
+  if (!file_) error_ = error != 0 ? error : ENOENT;
+}
+
+TextFile::TextFile(UniqueFile file) : TextFile(ReadableStdioFile(std::move(file))) {}
+
+TextFile::TextFile(std::unique_ptr<ReadableFile> file) : file_(std::move(file)) {
   if (!file_) error_ = EBADF;
 }
 
 bool TextFile::Fill() {
-  if (!file_) return false;
+  if (!file_ || readFailed_) return false;
   if (buffer_.empty()) buffer_.resize(kBufferSize);
   next_ = 0;
-  errno = 0;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_.get());
-  if (end_ < buffer_.size() && std::ferror(file_.get()) != 0) error_ = errno != 0 ? errno : EIO;
+  int error = 0;
+  end_ = file_->Read(buffer_.data(), buffer_.size(), error);
+  if (error != 0) {
+    error_ = error;
+    readFailed_ = true;
+  }
   return end_ > 0;
 }
 
@@ -107,11 +132,12 @@ void TextFile::Rewind() {
   lineBreaks_ = 0;
   next_ = end_ = 0;
   if (file_) {
-    std::rewind(file_.get());  // clears the error indicator as well
-    error_ = 0;
+    int error = 0;
+    readFailed_ = !file_->Rewind(error);
+    error_ = error;
   }
 }
 
-bool TextFile::Failed() const { return !file_ || std::ferror(file_.get()) != 0; }
+bool TextFile::Failed() const { return !file_ || readFailed_; }
 
 }  // namespace support

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Env.h"
+
 namespace support {
 
 struct FileCloser {
@@ -22,12 +24,17 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
+// A readable file over an open stdio stream (a file, or a stream over memory).
+std::unique_ptr<ReadableFile> ReadableStdioFile(UniqueFile file);
+
 class TextFile {
  public:
-  // Opens path for reading; IsOpen() tells whether that worked (a directory does not open).
+  // Opens path for reading through the current Env; IsOpen() tells whether that worked (a
+  // directory does not open).
   explicit TextFile(const std::string& path);
   // Reads an already opened file (from its current position).
   explicit TextFile(UniqueFile file);
+  explicit TextFile(std::unique_ptr<ReadableFile> file);
 
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -67,7 +74,8 @@ class TextFile {
   // another byte follows them (false also when that read fails: Failed() tells).
   bool SkipEndMark();
 
-  UniqueFile file_;
+  std::unique_ptr<ReadableFile> file_;
+  bool readFailed_ = false;  // a read failed since the open or the last Rewind
   // Characters read from the file and not yet taken: buffer_[next_, end_).
   std::vector<char> buffer_;
   std::size_t next_ = 0;

@@ -1,10 +1,9 @@
 // A work file whose reading fails part way, as a disk or a network share can fail: the import
 // cycle must not take the failure for the end of the file. It returns its read-failed status,
 // and no sweep deletes the rows of the records that it never read. The reader is the system's
-// own (support::TextFile) over a stream whose reads fail from a given byte on; the database is
-// the embedded one.
+// own (support::TextFile) over a real file whose reads fail from a given byte on (the Env's
+// file seam); the database is the embedded one.
 #include <gtest/gtest.h>
-#include <stdio.h>  // fopencookie
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include "support/Text.h"
 #include "support/TextFile.h"
 #include "tests/common/ExpectedRows.h"
+#include "tests/common/FaultyFiles.h"
 #include "tests/common/RegisteredTypes.h"
 #include "tests/common/Testing.h"
 #include "tests/common/WorkTree.h"
@@ -26,58 +26,22 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// A stream over content whose reads fail with EIO from byte failAt on. A seek back (a
-// rewind) reads the same bytes again and fails at the same place.
-struct FailingSource {
-  std::string content;
-  std::size_t failAt;
-  std::size_t position = 0;
-};
-
-ssize_t ReadFailing(void* cookie, char* buffer, size_t size) {
-  auto& source = *static_cast<FailingSource*>(cookie);
-  if (source.position >= source.failAt && source.position < source.content.size()) {
-    errno = EIO;
-    return -1;
-  }
-  const std::size_t end = std::min(source.failAt, source.content.size());
-  const std::size_t n = std::min(size, end - std::min(end, source.position));
-  std::memcpy(buffer, source.content.data() + source.position, n);
-  source.position += n;
-  return static_cast<ssize_t>(n);
+// A file of content in dir whose reads fail with EIO from byte failAt on, through the Env's
+// file seam; the file stays open-able and readable up to the fault.
+support::TextFile OpenFailing(testing_support::FaultyFiles& files, const std::string& dir,
+                              const std::string& content, std::size_t failAt) {
+  const std::string path = dir + "/failing.dat";
+  testing_support::WriteFile(path, content);
+  files.readFaults[path] = {failAt, EIO, -1};
+  return support::TextFile(path);
 }
 
-int SeekFailing(void* cookie, off64_t* offset, int whence) {
-  auto& source = *static_cast<FailingSource*>(cookie);
-  const off64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? static_cast<off64_t>(source.position)
-                                            : static_cast<off64_t>(source.content.size());
-  if (base + *offset < 0) {
-    errno = EINVAL;
-    return -1;
-  }
-  source.position = static_cast<std::size_t>(base + *offset);
-  *offset = base + *offset;
-  return 0;
-}
-
-int CloseFailing(void* cookie) {
-  std::unique_ptr<FailingSource> owned(static_cast<FailingSource*>(cookie));
-  return 0;
-}
-
-// The stream owns its source and frees it when it is closed.
-support::UniqueFile OpenFailing(std::string content, std::size_t failAt) {
-  auto source = std::make_unique<FailingSource>(FailingSource{std::move(content), failAt});
-  const cookie_io_functions_t functions{ReadFailing, nullptr, SeekFailing, CloseFailing};
-  support::UniqueFile file(fopencookie(source.get(), "r", functions));
-  if (file) source.release();
-  return file;
-}
-
-// The stream itself: it hands out the bytes before failAt and then fails, also after a rewind.
-TEST(FailingStreamTest, ReadsUpToTheFailureAndFailsThereAgainAfterARewind) {
-  support::TextFile file(OpenFailing("one\ntwo\nthree\n", 6));
+// The reader over the seam: it hands out the bytes before failAt and then fails, also after
+// a rewind.
+TEST(FailingFileTest, ReadsUpToTheFailureAndFailsThereAgainAfterARewind) {
+  testing_support::FaultyFiles files;
+  testing_support::TempDir dir;
+  support::TextFile file = OpenFailing(files, dir.path().string(), "one\ntwo\nthree\n", 6);
   std::string line;
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "first read" : "after a rewind");
@@ -161,13 +125,18 @@ TEST_P(ReadFailureTest, AReadErrorIsNoEndOfFileAndSweepsNothing) {
     db.Exec(testing_support::InsertSql(staleRow));
     const Rows before = Keys(db, table, expected.columns.front());
 
-    support::TextFile file(OpenFailing(c.content, c.failAt));
+    testing_support::FaultyFiles files;
+    testing_support::TempDir dir;
+    support::TextFile file = OpenFailing(files, dir.path().string(), c.content, c.failAt);
     ASSERT_TRUE(file.IsOpen());
     import::ImportCounts counts;
-    const import::ImportContext context{*connection, false, "", "ORACLE", {}, &counts};
+    import::ImportError error;
+    const import::ImportContext context{*connection, false, "", "ORACLE", {}, &counts, &error};
     const import::ImportStatus status = entry.importer(file, context);
     EXPECT_EQ(status, import::ImportStatus::kReadFailed);
     EXPECT_FALSE(counts.sweepRan);
+    EXPECT_EQ(error.kind, import::ImportError::Kind::kReadFailed);
+    EXPECT_EQ(error.systemError, EIO);
     const std::vector<std::string> messages = log.Messages();
     EXPECT_FALSE(messages.empty());
     if (!messages.empty()) {
