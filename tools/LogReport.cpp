@@ -361,8 +361,10 @@ std::string Cells(const std::vector<std::string>& values) {
 
 std::string Result(const Run& run) {
   switch (run.end) {
-    case Run::End::kSummary:
-      return run.Field("Ergebnis");
+    case Run::End::kSummary: {
+      const std::string result = run.Field("Ergebnis");
+      return result.empty() ? "-" : result;
+    }
     case Run::End::kRefused:
       return "abgewiesen";
     case Run::End::kNone:
