@@ -127,12 +127,12 @@ bool Run::Clean() const { return end == End::kSummary && Field("Exitcode") == "0
 // One line of the log: a message with its time stamp, or a line without one that continues
 // the line before.
 struct LogReader::Entry {
-  std::string time;      // "" for a continuation
+  std::string time;       // "" for a continuation
   std::string_view text;  // as it stands in the log
-  Tag tag;               // of the run that wrote it, where the line names it
-  bool note = false;     // a "Ladomat: " line
+  Tag tag;                // of the run that wrote it, where the line names it
+  bool note = false;      // a "Ladomat: " line
   std::string_view body;  // of a note: its text after the prefix and the tag
-  bool complete = true;  // ended by its line break
+  bool complete = true;   // ended by its line break
 };
 
 void LogReader::Read(std::string_view content) {
@@ -150,8 +150,7 @@ void LogReader::Read(std::string_view content) {
 void LogReader::Physical(std::string_view line, bool complete) {
   // A line cut off by a killed run is followed on the same line of the file by the next
   // message from its time stamp on.
-  for (std::size_t next = NextStamp(line); next != std::string_view::npos;
-       next = NextStamp(line)) {
+  for (std::size_t next = NextStamp(line); next != std::string_view::npos; next = NextStamp(line)) {
     Physical(line.substr(0, next), false);
     line.remove_prefix(next);
   }
@@ -194,9 +193,9 @@ void LogReader::Logical(const Entry& entry) {
     const std::string_view pid =
         last == std::string_view::npos ? std::string_view() : body.substr(last + 9);
     const std::size_t afterType = body.find(" Ergebnis=", kEnd.size());
-    const std::string_view type =
-        afterType == std::string_view::npos ? Until(body, kEnd.size(), " ")
-                                            : body.substr(kEnd.size(), afterType - kEnd.size());
+    const std::string_view type = afterType == std::string_view::npos
+                                      ? Until(body, kEnd.size(), " ")
+                                      : body.substr(kEnd.size(), afterType - kEnd.size());
     if (AllDigits(pid)) return Summary(entry, std::string(type), std::string(pid));
   }
   if (entry.note && body.starts_with(kRefusal)) {
@@ -339,10 +338,10 @@ struct Column {
   bool right;
 };
 constexpr Column kColumns[] = {
-    {"Beginn", 19, false},  {"Typ", 3, false},           {"Prozess", 7, true},
-    {"Ergebnis", 14, false}, {"Exit", 4, true},          {"gelesen", 8, true},
+    {"Beginn", 19, false},      {"Typ", 3, false},        {"Prozess", 7, true},
+    {"Ergebnis", 14, false},    {"Exit", 4, true},        {"gelesen", 8, true},
     {"aktualisiert", 12, true}, {"eingefuegt", 10, true}, {"geloescht", 9, true},
-    {"zko", 6, true},        {"fehlerhaft", 10, true},   {"Sekunden", 8, true},
+    {"zko", 6, true},           {"fehlerhaft", 10, true}, {"Sekunden", 8, true},
     {"Quelldatei", 0, false},
 };
 constexpr const char* kCounts[] = {"aktualisiert", "eingefuegt", "geloescht", "zko"};
@@ -403,10 +402,10 @@ std::string RunLine(const Run& run) {
   };
   std::string source = run.source.empty() ? "-" : Visible(run.source);
   if (run.sourceCut) source += "...";
-  std::string line = Cells({run.begin, Visible(run.type), run.pid, Visible(Result(run)),
-                            value("Exitcode"), value("gelesen"), value("aktualisiert"),
-                            value("eingefuegt"), value("geloescht"), value("zko"),
-                            value("fehlerhaft"), value("Sekunden"), source});
+  std::string line =
+      Cells({run.begin, Visible(run.type), run.pid, Visible(Result(run)), value("Exitcode"),
+             value("gelesen"), value("aktualisiert"), value("eingefuegt"), value("geloescht"),
+             value("zko"), value("fehlerhaft"), value("Sekunden"), source});
   std::string discarded;
   for (const char* name : kCounts) {
     const std::string field = std::string("verworfen_") + name;

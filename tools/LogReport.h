@@ -41,10 +41,10 @@ struct Run {
     kRefused,  // refused its arguments before its start line (a bad /MAXDEL), exit 90
   };
 
-  std::string begin;  // time stamp of its first line in the log read
-  std::string type;   // file type; "-" where no line names it
-  std::string pid;    // process id; "-" likewise
-  std::string source;  // source file as its start line (or refusal) names it; "" unknown
+  std::string begin;       // time stamp of its first line in the log read
+  std::string type;        // file type; "-" where no line names it
+  std::string pid;         // process id; "-" likewise
+  std::string source;      // source file as its start line (or refusal) names it; "" unknown
   bool sourceCut = false;  // the log line ended inside the source file's path
   bool started = false;    // its start line is in the log read
   End end = End::kNone;
@@ -63,7 +63,7 @@ struct Line {
 };
 
 struct Log {
-  std::vector<Run> runs;          // in the order of their first lines
+  std::vector<Run> runs;           // in the order of their first lines
   std::vector<Line> unattributed;  // lines of no run, or of one of two open runs
 };
 

@@ -352,8 +352,8 @@ struct Findings {
 
 // Opens the file and chooses its record lengths as the import does; prints why not and
 // returns false when it cannot be read.
-bool OpenForCheck(const Options& options, const import::FileType& type,
-                  support::TextFile& file, import::RecordLengths& lengths) {
+bool OpenForCheck(const Options& options, const import::FileType& type, support::TextFile& file,
+                  import::RecordLengths& lengths) {
   if (!file.IsOpen()) {
     std::cerr << "ladomat_check: " << options.path
               << " kann nicht gelesen werden: " << Reason(file.Error()) << '\n';

@@ -175,8 +175,7 @@ TEST(LogReportToolTest, ReadsTheLogThatRunsOfTheProgramWrote) {
   ASSERT_EQ(runs.Import("20p", good).exitCode, 0);
   ASSERT_EQ(runs.Import("20p", good + good.substr(1, 271)).exitCode, 99);
   ASSERT_EQ(runs.Import("20p", good, {"/MAXDEL:x"}).exitCode, 90);
-  ASSERT_EQ(runs.tree.Run({"fehlt.20p", "20p"}, {{"LADOMAT_DB", runs.db.Setting()}}).exitCode,
-            90);
+  ASSERT_EQ(runs.tree.Run({"fehlt.20p", "20p"}, {{"LADOMAT_DB", runs.db.Setting()}}).exitCode, 90);
   const std::string bin = fs::path(runs.tree.Path("x")).parent_path().string();
 
   const Output report = Tool({"--log"}, bin);
@@ -219,7 +218,8 @@ TEST(LogReportToolTest, ReadsTheLogThatRunsOfTheProgramWrote) {
 
 const std::string kStart =
     "2026-12-14 02:00:01 Ladomat: Start Dateityp=IDN Prozess=5120 Version=1.1.0 "
-    "Optionen='keine' Quelldatei='E:\\Import\\idstamm.idn' Arbeitsdatei='E:\\Import\\idstamm.wrk'\n";
+    "Optionen='keine' Quelldatei='E:\\Import\\idstamm.idn' "
+    "Arbeitsdatei='E:\\Import\\idstamm.wrk'\n";
 const std::string kEnd =
     "2026-12-14 02:00:03 Ladomat: Ende Dateityp=IDN Ergebnis=importiert Exitcode=0 "
     "Lieferung=keine gelesen=1523 aktualisiert=1519 eingefuegt=4 geloescht=0 zko=0 "
@@ -236,9 +236,11 @@ TEST(LogReportToolTest, WithAltTheOldLogComesFirst) {
   WriteFile(installation.old, kStart);
   WriteFile(installation.log, kEnd);
   const std::string started =
-      "2026-12-14 02:00:01 IDN    5120 importiert        0     1523         1519          4         0      0          0        2 E:\\Import\\idstamm.idn\n";
+      R"(2026-12-14 02:00:01 IDN    5120 importiert        0     1523         1519          4         0      0          0        2 E:\Import\idstamm.idn
+)";
   const std::string ended =
-      "2026-12-14 02:00:03 IDN    5120 importiert        0     1523         1519          4         0      0          0        2 -\n";
+      R"(2026-12-14 02:00:03 IDN    5120 importiert        0     1523         1519          4         0      0          0        2 -
+)";
   struct Case {
     std::vector<std::string> args;
     std::string report;

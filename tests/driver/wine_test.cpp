@@ -308,18 +308,18 @@ TEST(WineTest, CheckToolReportsTheRunsOfTheLog) {
   const int onWindows = testing_support::RunProgram(check);
   const std::string windowsReport = ReadFile(check.outputPath);
 
-  const std::string linuxCheck = "cd " + testing_support::ShellQuote(bin) + " && " +
-                                 testing_support::ShellQuote(testing_support::BinaryDir() +
-                                                             "/ladomat_check") +
-                                 " --log >" + testing_support::ShellQuote(tree.root() + "/linux.out");
+  const std::string linuxCheck =
+      "cd " + testing_support::ShellQuote(bin) + " && " +
+      testing_support::ShellQuote(testing_support::BinaryDir() + "/ladomat_check") + " --log >" +
+      testing_support::ShellQuote(tree.root() + "/linux.out");
   const int status = std::system(linuxCheck.c_str());
   const std::string linuxReport = ReadFile(tree.root() + "/linux.out");
 
   EXPECT_EQ(onWindows, 1) << windowsReport;
   EXPECT_EQ(WEXITSTATUS(status), 1) << linuxReport;
   EXPECT_TRUE(OnlyCrLf(windowsReport)) << windowsReport;
-  EXPECT_THAT(windowsReport, ::testing::StartsWith(
-                                 "Protokoll: ..\\..\\Quarvelin_php\\log\\ladomat.log\r\n"));
+  EXPECT_THAT(windowsReport,
+              ::testing::StartsWith("Protokoll: ..\\..\\Quarvelin_php\\log\\ladomat.log\r\n"));
   EXPECT_THAT(windowsReport, HasSubstr(" importiert        0        3 "));
   EXPECT_THAT(windowsReport, HasSubstr(" abgebrochen      90 "));
   EXPECT_THAT(windowsReport, HasSubstr(" abgewiesen       90 "));
