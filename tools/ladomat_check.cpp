@@ -88,7 +88,18 @@ std::string Usage() {
          "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
          "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
          "           Datenbankverbindung, 3 kein Satz in der Datei, der Import wuerde Zeilen\n"
-         "           loeschen\n";
+         "           loeschen\n"
+         "\n"
+         "Aufruf: ladomat_check --log [--alt] [--seit 'JJJJ-MM-TT hh:mm'] [--meldungen] "
+         "[Protokolldatei]\n"
+         "  Zeigt die Laeufe des Protokolls, einen je Zeile (ohne Protokolldatei das der\n"
+         "  Installation, vom Arbeitsverzeichnis aus wie beim Programm). Aendert nichts.\n"
+         "  --alt: liest davor das rotierte alte Protokoll (.old)\n"
+         "  --seit: nur Laeufe, die seit dieser Zeit begannen\n"
+         "  --meldungen: unter jedem Lauf seine Zeilen des Protokolls\n"
+         "Exit-Code: 0 jeder gezeigte Lauf endete mit 0, 1 ein Lauf schlug fehl, wurde\n"
+         "           abgewiesen oder hat keine Ende-Zeile (OHNE ENDE), 2 falscher Aufruf oder\n"
+         "           Protokoll nicht lesbar\n";
 }
 
 // Values the type's rules put into the integer slots of a record, as the type's intSlots name

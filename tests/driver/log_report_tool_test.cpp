@@ -326,6 +326,10 @@ TEST(LogReportToolTest, AWrongCallOrALogThatCannotBeReadEndsWith2) {
     EXPECT_EQ(output.out, "");
     EXPECT_TRUE(output.err.starts_with(c.error)) << output.err;
   }
+  // A wrong call shows how to call it.
+  EXPECT_THAT(Tool({"--log", "--seit"}, installation.bin).err,
+              HasSubstr("\nAufruf: ladomat_check --log [--alt] [--seit 'JJJJ-MM-TT hh:mm'] "
+                        "[--meldungen] [Protokolldatei]\n"));
 }
 
 }  // namespace
