@@ -245,8 +245,6 @@ int Session::Failed(int code, const Diagnostic& diagnostic) {
   return code;
 }
 
-void Session::Rollback() {
-  if (connection_) connection_->Rollback();
-}
+int Session::Rollback() { return connection_ ? connection_->Rollback() : kSqlNotConnected; }
 
 }  // namespace db

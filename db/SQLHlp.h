@@ -39,8 +39,9 @@ class SessionApi {
   [[nodiscard]] virtual int SQL_GetSysdate(std::string& text) = 0;
   // Commits the run's transaction.
   virtual CommitResult dbCommit() = 0;
-  // Rolls the run's transaction back; the result is not examined.
-  virtual void Rollback() = 0;
+  // Rolls the run's transaction back; the client's code (kSqlNotConnected without a
+  // connection). The end of a failed run does not examine it; the retry of an attempt does.
+  [[nodiscard]] virtual int Rollback() = 0;
   // The open connection, or nullptr.
   virtual Connection* connection() = 0;
   // The value of "DB_SYSTEM" from the configuration.
@@ -93,7 +94,7 @@ class Session final : public SessionApi {
   void dbDisconnect() override;
   [[nodiscard]] int SQL_GetSysdate(std::string& text) override;
   CommitResult dbCommit() override;
-  void Rollback() override;
+  [[nodiscard]] int Rollback() override;
   Connection* connection() override { return connection_.get(); }
   const std::string& DatabaseType() const override { return dbSystem_; }
   void LogLastDiagnostic() const override;

@@ -41,9 +41,42 @@ bool LoadKey(const RunDeps& deps, std::string& cipherKey) {
   support::WriteLog(support::FormatMessage(
       "Kein Schluessel fuer die Konfigurationswerte: weder %s gesetzt noch %s lesbar.",
       support::kConfigKeyVariable, deps.keyFilePath.c_str()));
-  support::WriteLog(std::string(kNotePrefix) + "Die Schluesseldatei '" + deps.keyFilePath +
-                    "' gibt keinen Schluessel her: " + reason + ".");
+  support::WriteNote("Die Schluesseldatei '" + deps.keyFilePath +
+                     "' gibt keinen Schluessel her: " + reason + ".");
   return false;
+}
+
+// A tag setting that is neither on nor off would leave the log's lines unattributable.
+bool LogTagIsSane() {
+  bool on = false;
+  if (support::ReadLogTag(on)) return true;
+  support::WriteNote(support::FormatMessage(
+      "Die Einstellung %s ist ungueltig (erlaubt: nicht gesetzt, 0 oder 1).",
+      support::kLogTagVariable));
+  return false;
+}
+
+// The notes on the arguments after the file type that set nothing.
+std::vector<std::string> IgnoredArgumentNotes(const Arguments& read) {
+  std::vector<std::string> notes;
+  const std::vector<std::string>& args = read.args;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string upper = support::Uppercased(args[i]);
+    const bool used = (i == 2 && (read.updateMode || (args.size() == 3 && read.debugMode))) ||
+                      (i == 3 && read.debugMode);
+    if (used) continue;
+    const std::string shown = support::EscapedControls(args[i]);
+    if (upper == "UPD" || upper == "/D") {
+      notes.push_back(support::FormatMessage(
+          "Argument '%s' an Stelle %zu ohne Wirkung (UPD gilt nur als drittes, /D nur als "
+          "drittes von dreien oder viertes Argument), ignoriert",
+          shown.c_str(), i + 1));
+    } else {
+      notes.push_back(
+          support::FormatMessage("Argument '%s' unbekannt, ignoriert", shown.c_str()));
+    }
+  }
+  return notes;
 }
 
 }  // namespace
@@ -60,6 +93,7 @@ Arguments ReadArguments(const std::vector<std::string>& given) {
   read.debugMode = (args.size() == 3 && support::Uppercased(args[2]) == "/D") ||
                    (args.size() >= 4 && support::Uppercased(args[3]) == "/D");
   read.updateMode = args.size() >= 3 && support::Uppercased(args[2]) == "UPD";
+  read.ignoredNotes = IgnoredArgumentNotes(read);
   return read;
 }
 
@@ -76,10 +110,12 @@ std::unique_ptr<db::SessionApi> MakeDeploymentSession(const std::string& cipherK
 PreambleResult RunPreamble(const Arguments& arguments, RunDeps& deps, const PreambleRules& rules,
                            const std::function<bool()>& accepted, Preamble& preamble) {
   if (!arguments.badMaxDel.empty()) {
-    support::WriteLog(support::FormatMessage(
-        "Ladomat: Ungueltige Loeschgrenze '%s' (erlaubt einmal /MAXDEL:<Anzahl> oder "
-        "/MAXDEL:<Prozent>%%, Prozent von 0 bis 100).",
-        arguments.badMaxDel.c_str()));
+    // Before the start line: the note itself names the run and its source.
+    support::WriteNote(support::FormatMessage(
+        "Ungueltige Loeschgrenze '%s' (erlaubt einmal /MAXDEL:<Anzahl> oder "
+        "/MAXDEL:<Prozent>%%, Prozent von 0 bis 100). Quelldatei='%s'",
+        support::EscapedControls(arguments.badMaxDel).c_str(),
+        support::EscapedControls(arguments.Source()).c_str()));
     return PreambleResult::kBadMaxDel;
   }
   const std::string fileType = arguments.FileType();
@@ -90,7 +126,7 @@ PreambleResult RunPreamble(const Arguments& arguments, RunDeps& deps, const Prea
   }
   if (accepted && !accepted()) return PreambleResult::kRefused;
 
-  if (!WaitScaleIsSane()) return PreambleResult::kRefused;
+  if (!WaitScaleIsSane() || !LogTagIsSane()) return PreambleResult::kRefused;
   std::string cipherKey;
   if (!LoadKey(deps, cipherKey)) return PreambleResult::kRefused;
   preamble.session = deps.makeSession ? deps.makeSession(cipherKey) : nullptr;

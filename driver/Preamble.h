@@ -22,6 +22,9 @@ struct Arguments {
   std::vector<std::string> args;  // as given, the /MAXDEL options taken out
   import::DeleteLimit deleteLimit;
   std::string badMaxDel;  // the first bad /MAXDEL argument, "" when there is none
+  // What the run says of the arguments it ignores, one note each ("Argument 'UDP' unbekannt,
+  // ignoriert"): an option the program does not know, or one out of its place.
+  std::vector<std::string> ignoredNotes;
   bool updateMode = false;
   bool debugMode = false;
 
@@ -33,6 +36,7 @@ struct Arguments {
 
 // Reads the arguments (without the program name): /MAXDEL anywhere after the file type is
 // taken out first, then "/D" third of exactly three or fourth of four and more, "UPD" third.
+// Every other argument after the file type is ignored, with a note.
 Arguments ReadArguments(const std::vector<std::string>& given);
 
 // The session of a deployment: the backend that LADOMAT_DB chooses and the system's

@@ -3,6 +3,8 @@
 #include "driver/WorkFile.h"
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 #include <iostream>
 
@@ -51,6 +53,7 @@ std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limi
   int given = 0;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i == 1 && import::IsMaxDelOption(args[i]) && bad.empty()) bad = args[i];
     if (i >= 2 && import::IsMaxDelOption(args[i])) {
       if ((++given > 1 || !import::ParseMaxDel(args[i], limit)) && bad.empty()) bad = args[i];
       continue;
@@ -110,14 +113,33 @@ std::string StartLine(const std::string& fileType, const std::string& source,
       options.c_str(), source.c_str(), work.c_str());
 }
 
+const char* DeliveryName(Delivery delivery) {
+  switch (delivery) {
+    case Delivery::kSource:
+      return "Quelldatei";
+    case Delivery::kWork:
+      return "Arbeitsdatei";
+    case Delivery::kNone:
+      break;
+  }
+  return "keine";
+}
+
 std::string SummaryLine(const RunSummary& summary) {
   const import::ImportCounts& counts = summary.counts;
+  const import::ImportCounts none;
+  const import::ImportCounts& stayed = summary.committed ? counts : none;
+  const import::ImportCounts& dropped = summary.committed ? none : counts;
   return support::FormatMessage(
-      "%sEnde Dateityp=%s Ergebnis=%s Exitcode=%d gelesen=%ld aktualisiert=%ld eingefuegt=%ld "
-      "geloescht=%ld fehlerhaft=%ld Versuche=%d Sekunden=%ld Prozess=%ld",
+      "%sEnde Dateityp=%s Ergebnis=%s Exitcode=%d Lieferung=%s gelesen=%ld aktualisiert=%ld "
+      "eingefuegt=%ld geloescht=%ld zko=%ld fehlerhaft=%ld verworfen_aktualisiert=%ld "
+      "verworfen_eingefuegt=%ld verworfen_geloescht=%ld verworfen_zko=%ld Versuche=%d "
+      "Sekunden=%ld Prozess=%ld",
       std::string(kNotePrefix).c_str(), summary.fileType.c_str(), summary.outcome,
-      summary.exitCode, counts.read, counts.updated, counts.inserted, counts.swept,
-      counts.failedLine > 0 ? 1L : 0L, summary.attempts, summary.seconds, support::ProcessId());
+      summary.exitCode, DeliveryName(summary.delivery), counts.read, stayed.updated,
+      stayed.inserted, stayed.swept, stayed.zko, summary.failedOnRecord ? 1L : 0L,
+      dropped.updated, dropped.inserted, dropped.swept, dropped.zko, summary.attempts,
+      summary.seconds, support::ProcessId());
 }
 
 namespace {
@@ -159,25 +181,31 @@ class ImportRun {
     return EndTransaction();
   }
 
-  // The first line of a run whose arguments were accepted; the summary closes it.
+  // The first line of a run whose arguments were accepted, and the arguments it ignores; the
+  // summary closes it.
   bool LogStart() {
     support::WriteLog(StartLine(fileType_, sourceName_, workName_,
                                 OptionsText(arguments_.updateMode, arguments_.deleteLimit)));
     framed_ = true;
+    for (const std::string& note : arguments_.ignoredNotes) support::WriteNote(note);
     return true;
   }
 
   bool TakeSourceOutOfTheWay() {
     const SourceAside aside = TakeSourceAside(sourceName_, workName_);
-    if (aside.renamed) return true;
+    if (aside.renamed) {
+      renamed_ = true;
+      return true;
+    }
     support::WriteLog("Quelldatei auf Server nicht gefunden.");
-    std::string note = std::string(kNotePrefix) + "Die Quelldatei '" + sourceName_ +
-                       "' kann nicht in '" + workName_ + "' umbenannt werden: " + aside.reason +
-                       ".";
+    std::string note = "Die Quelldatei '" + sourceName_ + "' ";
+    note += aside.unreadable ? "kann nicht gelesen werden: " + aside.reason + "."
+                             : "kann nicht in '" + workName_ + "' umbenannt werden: " +
+                                   aside.reason + ".";
     if (aside.earlierWorkKept) {
       note += " Die Arbeitsdatei '" + workName_ + "' eines frueheren Laufs bleibt erhalten.";
     }
-    support::WriteLog(note);
+    support::WriteNote(note);
     return false;
   }
 
@@ -185,7 +213,8 @@ class ImportRun {
   db::SessionApi& Session() { return *preamble_.session; }
 
   // Up to five attempts over the work file; status_ holds the last one's result. Without an
-  // importer (an unknown file type) the first attempt ends the run.
+  // importer (an unknown file type) the first attempt ends the run. Every attempt starts
+  // from the tables as they were when the run began.
   void RunAttempts(const import::ImporterEntry* entry) {
     for (attempts_ = 1; attempts_ <= kAttempts; ++attempts_) {
       status_ = Attempt(entry);
@@ -204,8 +233,7 @@ class ImportRun {
         Session().dbDisconnect();
         return;
       }
-      if (status_ == import::ImportStatus::kDatabaseError &&
-          Session().dbReconnect() == db::ReconnectResult::kGaveUp) {
+      if (!BackToTheRunsStart()) {
         support::WriteLog(support::FormatMessage(
             "Die Schnittstellendatei vom Dateityp '%s' konnte auf Grund von "
             "DB-Verbindungproblemen nicht importiert werden.",
@@ -217,9 +245,28 @@ class ImportRun {
     }
   }
 
+  // Undoes what the failed attempt wrote, so that the next one counts, marks and deletes as
+  // a first attempt would: after a database error a new connection (the old one's
+  // transaction goes with it), else a rollback, and a new connection when the rollback
+  // fails. False when no connection could be made again.
+  bool BackToTheRunsStart() {
+    const bool wrote = status_.has_value();
+    if (status_ != import::ImportStatus::kDatabaseError &&
+        (!wrote || Session().Rollback() == 0)) {
+      if (wrote) {
+        support::WriteNote(support::FormatMessage(
+            "Versuch %d zurueckgerollt; der naechste Versuch beginnt beim Stand vor dem Lauf.",
+            attempts_));
+      }
+      return true;
+    }
+    return Session().dbReconnect() == db::ReconnectResult::kReconnected;
+  }
+
   // One attempt: the work file opened anew and read from its start by the importer.
   std::optional<import::ImportStatus> Attempt(const import::ImporterEntry* entry) {
     counts_ = import::ImportCounts{};
+    error_ = import::ImportError{};
     support::TextFile file(workName_);
     if (!file.IsOpen()) {
       support::WriteLog("Oeffnen der Datei fehlgeschlagen.");
@@ -238,30 +285,38 @@ class ImportRun {
                                         preamble_.databaseDate,
                                         Session().DatabaseType(),
                                         arguments_.deleteLimit,
-                                        &counts_};
+                                        &counts_,
+                                        &error_};
+    importerRan_ = true;
     const import::ImportStatus status = entry->importer(file, context);
-    if (status == import::ImportStatus::kReadFailed) {
-      LogFileFault("kann nicht gelesen werden", file.Error());
-    }
-    if (status == import::ImportStatus::kWrongLength && !counts_.lengthFault.empty()) {
-      support::WriteLog(support::FormatMessage(
-          "%sFalsche Satzlaenge in Zeile %ld der Arbeitsdatei '%s': %s.",
-          std::string(kNotePrefix).c_str(), counts_.failedLine, workName_.c_str(),
-          counts_.lengthFault.c_str()));
-    }
+    LogFailureNote();
     return status;
   }
 
+  // The run's own words on why an attempt stopped, where the importer's message does not
+  // name the work file and the line.
+  void LogFailureNote() const {
+    using Kind = import::ImportError::Kind;
+    if (error_.kind == Kind::kReadFailed) {
+      LogFileFault("kann nicht gelesen werden", error_.systemError);
+    } else if (error_.kind == Kind::kWrongLength) {
+      support::WriteNote(support::FormatMessage(
+          "Falsche Satzlaenge in Zeile %ld der Arbeitsdatei '%s': Laenge Soll/Ist (%ld/%ld).",
+          error_.line, workName_.c_str(), error_.expected, error_.actual));
+    }
+  }
+
   void LogFileFault(const char* what, int error) const {
-    support::WriteLog(std::string(kNotePrefix) + "Die Arbeitsdatei '" + workName_ + "' " + what +
-                      ": " + support::SystemErrorText(error) + ".");
+    support::WriteNote("Die Arbeitsdatei '" + workName_ + "' " + what + ": " +
+                       support::SystemErrorText(error) + ".");
   }
 
   // A commit that fails leaves nothing imported: it must not end as a success.
   int EndTransaction() {
     if (status_ != import::ImportStatus::kImported) {
-      Session().Rollback();
-      rolledBack_ = true;
+      // A rollback that fails leaves nothing either: the connection's end gives the
+      // transaction up.
+      (void)Session().Rollback();
       return status_ == import::ImportStatus::kDeleteLimitExceeded ? kExitDeleteLimit
                                                                    : kExitFailed;
     }
@@ -271,21 +326,32 @@ class ImportRun {
           "uebernommen!",
           fileType_.c_str()));
       Session().LogLastDiagnostic();
-      rolledBack_ = true;
       return kExitFailed;
     }
+    committed_ = true;
     return kExitSuccess;
+  }
+
+  Delivery UndoneDelivery() const {
+    if (committed_) return Delivery::kNone;
+    if (renamed_) return Delivery::kWork;
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(sourceName_, ec);
+    return !ec && std::filesystem::exists(status) ? Delivery::kSource : Delivery::kNone;
   }
 
   void LogSummary(int exitCode) const {
     RunSummary summary;
     summary.fileType = fileType_;
-    summary.outcome = exitCode == kExitSuccess ? "importiert"
-                      : rolledBack_            ? "zurueckgerollt"
-                                               : "abgebrochen";
+    summary.outcome = committed_     ? "importiert"
+                      : importerRan_ ? "zurueckgerollt"
+                                     : "abgebrochen";
     summary.exitCode = exitCode;
+    summary.delivery = UndoneDelivery();
     summary.counts = counts_;
-    summary.attempts = attempts_;
+    summary.committed = committed_;
+    summary.failedOnRecord = error_.OnRecord();
+    summary.attempts = attempts_ > kAttempts ? kAttempts : attempts_;
     summary.seconds = static_cast<long>(support::CurrentEnv().Now() - started_);
     support::WriteLog(SummaryLine(summary));
   }
@@ -297,13 +363,16 @@ class ImportRun {
   const std::string fileType_;
   const std::time_t started_;
   Preamble preamble_;
-  bool framed_ = false;                // the start line was written
+  bool framed_ = false;  // the start line was written
+  bool renamed_ = false;  // the source became the work file
   int attempts_ = 0;
   // The last attempt's result; none when its work file did not open.
   std::optional<import::ImportStatus> status_;
-  bool rolledBack_ = false;
+  bool importerRan_ = false;  // an attempt read the work file: there was something to undo
+  bool committed_ = false;
   bool unknownType_ = false;
   import::ImportCounts counts_;
+  import::ImportError error_;
 };
 
 }  // namespace
@@ -318,7 +387,13 @@ int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   }
   support::SetLogPaths(deps.logPath, deps.oldLogPath);
   support::SetDebugMode(arguments.debugMode);
-  return ImportRun(std::move(arguments), deps).Execute();
+  // Every line of the run can name it; a bad setting is refused by the preamble.
+  bool tagLines = false;
+  (void)support::ReadLogTag(tagLines);
+  support::SetRunLabel(arguments.FileType(), support::ProcessId(), tagLines);
+  const int exitCode = ImportRun(std::move(arguments), deps).Execute();
+  support::ClearRunLabel();
+  return exitCode;
 }
 
 }  // namespace driver

@@ -12,6 +12,7 @@
 #include "db/SQLHlp.h"
 #include "driver/WorkFile.h"
 #include "import/Importers.h"
+#include "support/Log.h"
 
 namespace driver {
 
@@ -45,7 +46,8 @@ RunDeps DefaultRunDeps();
 
 // Takes the /MAXDEL options out of args: those after the file type (from the third argument
 // on); limit receives the one given. Returns the first that is bad (not a count or a
-// percentage, or a second one), "" when there is none.
+// percentage, or a second one), "" when there is none. A type argument that holds MAXDEL
+// ("20P/MAXDEL:5") is a bad threshold too: read as a type alone, its threshold would be lost.
 std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limit);
 
 // The file type of a type argument: its first three characters in upper case.
@@ -60,7 +62,7 @@ const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntr
 std::string DatabaseDate(const std::string& sysdate);
 
 // The prefix of the lines the program adds to the log beyond its standard messages.
-inline constexpr std::string_view kNotePrefix = "Ladomat: ";
+inline constexpr std::string_view kNotePrefix = support::kNotePrefix;
 // The program's version, as its release packages name it.
 inline constexpr const char* kVersion = LADOMAT_VERSION;
 
@@ -75,24 +77,40 @@ std::string OptionsText(bool updateMode, const import::DeleteLimit& limit);
 std::string StartLine(const std::string& fileType, const std::string& source,
                       const std::string& work, const std::string& options);
 
+// Which file holds the delivery that a run left undone.
+enum class Delivery {
+  kNone,    // imported, or there was no new delivery (the source was missing)
+  kSource,  // not taken over: still under its own name
+  kWork,    // taken over as the work file and not imported
+};
+
 // What a run did, for its last line.
 struct RunSummary {
   std::string fileType;
-  // "importiert" (committed), "zurueckgerollt" (its attempts ran and their transaction was
-  // rolled back, or its commit failed), "abgebrochen" (it ended before an attempt could
-  // write: settings, connection, source, file type), "Probelauf" (the preview, always rolled
-  // back).
+  // "importiert" (committed), "zurueckgerollt" (an attempt read the work file and the
+  // transaction was rolled back, or its commit failed), "abgebrochen" (it ended before an
+  // attempt could write: settings, connection, source, file type, a work file that never
+  // opened), "Probelauf" (the preview, always rolled back).
   const char* outcome = "abgebrochen";
   int exitCode = 0;
+  Delivery delivery = Delivery::kNone;
   import::ImportCounts counts;  // of the last attempt
+  bool committed = false;       // its changes stayed
+  bool failedOnRecord = false;  // it stopped on a record of the file
   int attempts = 0;
   long seconds = 0;
 };
 
 // The last line of a run, in a fixed order a monitoring job reads with one pattern:
-// "Ladomat: Ende Dateityp=<T> Ergebnis=<outcome> Exitcode=<n> gelesen=<n> aktualisiert=<n>
-// eingefuegt=<n> geloescht=<n> fehlerhaft=<n> Versuche=<n> Sekunden=<n> Prozess=<pid>".
+// "Ladomat: Ende Dateityp=<T> Ergebnis=<outcome> Exitcode=<n> Lieferung=<file> gelesen=<n>
+// aktualisiert=<n> eingefuegt=<n> geloescht=<n> zko=<n> fehlerhaft=<n>
+// verworfen_aktualisiert=<n> verworfen_eingefuegt=<n> verworfen_geloescht=<n>
+// verworfen_zko=<n> Versuche=<n> Sekunden=<n> Prozess=<pid>". aktualisiert, eingefuegt,
+// geloescht and zko are the changes that stayed (0 unless committed); the verworfen_ counts
+// are what the last attempt did that was rolled back.
 std::string SummaryLine(const RunSummary& summary);
+// "Quelldatei", "Arbeitsdatei" or "keine".
+const char* DeliveryName(Delivery delivery);
 
 // Runs the program with its arguments (without the program name); returns the exit code.
 int Run(const std::vector<std::string>& args, RunDeps& deps);

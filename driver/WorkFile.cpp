@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "support/Text.h"
+#include "support/TextFile.h"
 
 #if defined(_WIN32)
 #ifndef NOMINMAX
@@ -71,6 +72,19 @@ SourceAside TakeSourceAside(const std::string& source, const std::string& work) 
   if (std::filesystem::equivalent(source, work, ec)) {
     result.renamed = true;
     return result;
+  }
+  // A source that is not there at all fails the rename below, with the same earlier work
+  // file kept; one that is there (a link, a file) must be readable before it replaces it.
+  const bool sourceThere =
+      std::filesystem::exists(std::filesystem::symlink_status(source, ec)) && !ec;
+  if (sourceThere && IsFile(work)) {
+    const support::TextFile readable(source);
+    if (!readable.IsOpen()) {
+      result.unreadable = true;
+      result.earlierWorkKept = true;
+      result.reason = support::SystemErrorText(readable.Error());
+      return result;
+    }
   }
 #if defined(_WIN32)
   // Replaces the earlier work file in the same step, and only when the move succeeds.

@@ -1,5 +1,8 @@
 #include "import/Cycle.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "db/SQLHlp.h"
 #include "support/Log.h"
 #include "support/Text.h"
@@ -8,27 +11,6 @@ namespace import {
 namespace {
 
 bool Succeeded(int code) { return code == 0 || code == db::kSqlNotFound; }
-
-}  // namespace
-
-void LogEngineMessage(const db::Connection& connection, int code) {
-  if (code < 0) db::LogDiagnostic(connection.LastDiagnostic());
-}
-
-namespace {
-
-void LogReadFailed() { support::WriteLog("Fehler beim Lesen der Schnittstellendatei."); }
-
-// A Ctrl-Z with data behind it ends the reading inside the file: the records behind it would
-// never be read, and the sweep would delete their rows. Logs the line on which it stands.
-bool EndMarkInsideFile(const support::TextFile& file) {
-  if (!file.DataAfterEndMark()) return false;
-  support::WriteLog(support::FormatMessage(
-      "Ladomat: Zeile %ld: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei, "
-      "dahinter folgen weitere Daten!",
-      file.EndMarkLine()));
-  return true;
-}
 
 }  // namespace
 
@@ -85,7 +67,58 @@ bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLe
 }
 
 std::string_view LengthQuote(const FileType& type, std::string_view line) {
-  return type.lengthQuote != 0 ? line.substr(0, type.lengthQuote) : line;
+  std::size_t quote = type.lengthQuote != 0 ? type.lengthQuote : line.size();
+  for (const Field& field : type.layout) {
+    if (!field.secret) continue;
+    for (std::size_t length : type.lengths) {
+      if (length == 0 || (field.longOnly && length != type.LongLength())) continue;
+      const std::size_t missing = length > line.size() ? length - line.size() : 0;
+      const std::size_t earliest = field.position > missing ? field.position - missing : 0;
+      quote = std::min(quote, earliest);
+    }
+  }
+  return line.substr(0, std::min(quote, line.size()));
+}
+
+std::string ImportError::Describe() const {
+  switch (kind) {
+    case Kind::kNone:
+      return std::string();
+    case Kind::kMark:
+    case Kind::kSweep:
+      return "Fehler in " + operation + ": " + std::to_string(code);
+    case Kind::kWrite:
+      return "Fehler in " + operation + " bei Zeile " + std::to_string(line) + ": " +
+             std::to_string(code);
+    case Kind::kWrongLength:
+      return "Falsche Satzlaenge in Zeile " + std::to_string(line) + ": Laenge Soll/Ist (" +
+             std::to_string(expected) + "/" + std::to_string(actual) + ")";
+    case Kind::kEndMark:
+      return "Strg-Z (Dateiende-Zeichen 0x1A) in Zeile " + std::to_string(line) +
+             ", dahinter folgen weitere Daten";
+    case Kind::kReadFailed:
+      return "Lesefehler nach Zeile " + std::to_string(line > 0 ? line - 1 : 0) + ": " +
+             support::SystemErrorText(systemError);
+    case Kind::kDeleteLimit:
+      return "der Abgleich wuerde " + std::to_string(actual) +
+             " Zeilen loeschen, erlaubt sind hoechstens " + limit + " (/MAXDEL)";
+  }
+  return std::string();
+}
+
+void Cycle::StatementFailed(ImportError::Kind kind, std::string_view message, int code) {
+  error.kind = kind;
+  error.code = code;
+  // The operation is the name the message gives: "Fehler in SQL_MGSST20P_Write: ...".
+  const std::size_t at = message.find("SQL_");
+  if (at != std::string_view::npos) {
+    const std::size_t end = message.find_first_of("(: ", at);
+    error.operation = std::string(message.substr(at, end == std::string_view::npos ? end : end - at));
+  }
+  if (code < 0) {
+    error.engineText = db::DiagnosticLine(context.db.LastDiagnostic());
+    support::WriteLog(error.engineText);
+  }
 }
 
 RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
@@ -93,16 +126,17 @@ RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view li
   NoteWrite(WriteOutcome::kNone);
   int code = type.write(cycle.context.db, record);
   if (code != 0) {
+    std::string message;
     if (type.writeArgs == WriteMessageArgs::kCodeAndLine) {
-      support::WriteLog(support::FormatTemplate(type.writeMessage, {code, line}));
+      message = support::FormatTemplate(type.writeMessage, {code, line});
     } else if (type.writeArgs == WriteMessageArgs::kCodeAndField) {
       const std::string& field = record[static_cast<std::size_t>(type.writeMessageField)];
-      support::WriteLog(
-          support::FormatTemplate(type.writeMessage, {code, std::string_view(field)}));
+      message = support::FormatTemplate(type.writeMessage, {code, std::string_view(field)});
     } else {
-      support::WriteLog(support::FormatTemplate(type.writeMessage, {code}));
+      message = support::FormatTemplate(type.writeMessage, {code});
     }
-    LogEngineMessage(cycle.context.db, code);
+    support::WriteLog(message);
+    cycle.StatementFailed(ImportError::Kind::kWrite, type.writeMessage, code);
     return RecordResult::kDatabaseError;
   }
   ++cycle.counts.written;
@@ -113,98 +147,157 @@ RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view li
 
 namespace {
 
-ImportStatus RunCycle(Cycle& cycle, support::TextFile& file) {
-  const FileType& type = cycle.type;
-  const ImportContext& context = cycle.context;
-  const bool markSkipped = context.updateMode && type.updateMode != UpdateModeEffect::kNone;
-  const bool sweepSkipped =
-      context.updateMode && type.updateMode == UpdateModeEffect::kNoMarkNoSweep;
+// The steps of one import, in the order the cycle takes them; each returns false when the
+// import stops there, with cycle.error saying why.
+class CycleSteps {
+ public:
+  CycleSteps(Cycle& cycle, support::TextFile& file) : cycle_(cycle), file_(file) {}
 
-  if (type.mark != nullptr && !markSkipped) {
-    int code = type.mark(context.db);
-    if (!Succeeded(code)) {
-      support::WriteLog(support::FormatTemplate(type.markMessage, {code}));
-      LogEngineMessage(context.db, code);
-      return ImportStatus::kDatabaseError;
+  ImportStatus Run() {
+    if (!Mark()) return ImportStatus::kDatabaseError;
+    if (!ChooseLengths()) return ImportStatus::kReadFailed;
+    if (const std::optional<ImportStatus> stopped = ReadRecords()) return *stopped;
+    if (!Sweep()) {
+      return cycle_.error.kind == ImportError::Kind::kDeleteLimit
+                 ? ImportStatus::kDeleteLimitExceeded
+                 : ImportStatus::kDatabaseError;
     }
-    cycle.counts.marked = context.db.RowsProcessed();
+    support::WriteLog(support::FormatTemplate(type().closingMessage,
+                                              {cycle_.counts.written, cycle_.counts.read}));
+    if (type().afterClosing != nullptr) type().afterClosing(cycle_);
+    return ImportStatus::kImported;
   }
 
-  RecordLengths lengths{};
-  if (!ChooseRecordLengths(type, file, lengths)) {
-    LogReadFailed();
-    return ImportStatus::kReadFailed;
+ private:
+  const FileType& type() const { return cycle_.type; }
+  const ImportContext& context() const { return cycle_.context; }
+
+  bool Mark() {
+    const bool skipped = context().updateMode && type().updateMode != UpdateModeEffect::kNone;
+    if (type().mark == nullptr || skipped) return true;
+    const int code = type().mark(context().db);
+    if (!Succeeded(code)) {
+      support::WriteLog(support::FormatTemplate(type().markMessage, {code}));
+      cycle_.StatementFailed(ImportError::Kind::kMark, type().markMessage, code);
+      return false;
+    }
+    cycle_.counts.marked = context().db.RowsProcessed();
+    return true;
   }
 
-  std::string line;
-  Record record;
-  // The import stops at a Ctrl-Z inside the file as at a line of a wrong length, whether a
-  // line was read before it or the Ctrl-Z is the first character of its line.
-  for (long lineNumber = file.LineBreaks() + 1; file.ReadLine(lengths.readLimit, line);
-       lineNumber = file.LineBreaks() + 1) {
-    // A read that failed may have cut the line short: it is no line of the file.
-    if (file.Failed()) break;
-    if (EndMarkInsideFile(file)) return ImportStatus::kWrongLength;
-    if (IsBareLineBreak(line)) continue;
-    ++cycle.counts.read;
-    if (!lengths.Accepts(line.size())) {
-      support::WriteLog(support::FormatTemplate(
-          type.lengthMessage, {LengthQuote(type, line), static_cast<long>(lengths.readLimit),
+  bool ChooseLengths() {
+    if (ChooseRecordLengths(type(), file_, lengths_)) return true;
+    ReadFailed(1);
+    return false;
+  }
+
+  void ReadFailed(long line) {
+    support::WriteLog("Fehler beim Lesen der Schnittstellendatei.");
+    cycle_.error.kind = ImportError::Kind::kReadFailed;
+    cycle_.error.line = line;
+    cycle_.error.systemError = file_.Error();
+  }
+
+  // A Ctrl-Z with data behind it ends the reading inside the file: the records behind it
+  // would never be read, and the sweep would delete their rows.
+  bool EndMarkInsideFile() {
+    if (!file_.DataAfterEndMark()) return false;
+    support::WriteNote(support::FormatMessage(
+        "Zeile %ld: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei, "
+        "dahinter folgen weitere Daten!",
+        file_.EndMarkLine()));
+    cycle_.error.kind = ImportError::Kind::kEndMark;
+    cycle_.error.line = file_.EndMarkLine();
+    return true;
+  }
+
+  // Reads and writes every record; the status with which the import stops, or none when the
+  // file was read to its end.
+  std::optional<ImportStatus> ReadRecords() {
+    std::string line;
+    Record record;
+    // The import stops at a Ctrl-Z inside the file as at a line of a wrong length, whether a
+    // line was read before it or the Ctrl-Z is the first character of its line.
+    for (long lineNumber = file_.LineBreaks() + 1; file_.ReadLine(lengths_.readLimit, line);
+         lineNumber = file_.LineBreaks() + 1) {
+      // A read that failed may have cut the line short: it is no line of the file.
+      if (file_.Failed()) break;
+      if (EndMarkInsideFile()) return ImportStatus::kWrongLength;
+      if (IsBareLineBreak(line)) continue;
+      ++cycle_.counts.read;
+      if (!lengths_.Accepts(line.size())) {
+        WrongLength(line, lineNumber);
+        return ImportStatus::kWrongLength;
+      }
+      CutRecord(type().layout, line, lengths_.IsLong(line.size()), record);
+      if (type().prepare != nullptr) type().prepare(record, context());
+      const RecordResult written = type().handleRecord != nullptr
+                                       ? type().handleRecord(cycle_, record, line)
+                                       : WriteRecord(cycle_, record, line);
+      if (written == RecordResult::kDatabaseError) {
+        cycle_.error.line = lineNumber;
+        return ImportStatus::kDatabaseError;
+      }
+    }
+    if (EndMarkInsideFile()) return ImportStatus::kWrongLength;
+    if (file_.Failed()) {
+      ReadFailed(file_.LineBreaks() + 1);
+      return ImportStatus::kReadFailed;
+    }
+    return std::nullopt;
+  }
+
+  void WrongLength(std::string_view line, long lineNumber) {
+    support::WriteLog(support::FormatTemplate(
+        type().lengthMessage, {LengthQuote(type(), line), static_cast<long>(lengths_.readLimit),
                                static_cast<long>(line.size())}));
-      cycle.counts.failedLine = lineNumber;
-      cycle.counts.lengthFault = "Laenge Soll/Ist (" + std::to_string(lengths.readLimit) + "/" +
-                                 std::to_string(line.size()) + ")";
-      return ImportStatus::kWrongLength;
-    }
-    CutRecord(type.layout, line, lengths.IsLong(line.size()), record);
-    if (type.prepare != nullptr) type.prepare(record, context);
-    const RecordResult written = type.handleRecord != nullptr
-                                     ? type.handleRecord(cycle, record, line)
-                                     : WriteRecord(cycle, record, line);
-    if (written == RecordResult::kDatabaseError) {
-      cycle.counts.failedLine = lineNumber;
-      return ImportStatus::kDatabaseError;
-    }
-  }
-  if (EndMarkInsideFile(file)) return ImportStatus::kWrongLength;
-  if (file.Failed()) {
-    LogReadFailed();
-    return ImportStatus::kReadFailed;
+    cycle_.error.kind = ImportError::Kind::kWrongLength;
+    cycle_.error.line = lineNumber;
+    cycle_.error.expected = static_cast<long>(lengths_.readLimit);
+    cycle_.error.actual = static_cast<long>(line.size());
   }
 
-  if (type.sweep != nullptr && !sweepSkipped) {
-    int code = type.sweep(context.db);
+  // The sweep and the threshold on what it deleted. Its deletions stay in the open
+  // transaction: past the threshold, the run rolls them back with everything else.
+  bool Sweep() {
+    const bool skipped =
+        context().updateMode && type().updateMode == UpdateModeEffect::kNoMarkNoSweep;
+    if (type().sweep == nullptr || skipped) return true;
+    const int code = type().sweep(context().db);
     if (!Succeeded(code)) {
-      support::WriteLog(support::FormatTemplate(type.sweepMessage, {code}));
-      LogEngineMessage(context.db, code);
-      return ImportStatus::kDatabaseError;
+      support::WriteLog(support::FormatTemplate(type().sweepMessage, {code}));
+      cycle_.StatementFailed(ImportError::Kind::kSweep, type().sweepMessage, code);
+      return false;
     }
-    cycle.counts.sweepRan = true;
-    cycle.counts.swept = context.db.RowsProcessed();
-    // The sweep's deletions stay in the open transaction: past the threshold, the run rolls
-    // them back with everything else.
-    if (context.deleteLimit.Exceeded(cycle.counts.swept, cycle.counts.marked)) {
-      support::WriteLog(support::FormatMessage(
-          "Ladomat: Dateityp '%s': der Abgleich wuerde %ld Zeilen loeschen, erlaubt sind "
-          "hoechstens %s (/MAXDEL). Import abgebrochen, nichts geaendert!",
-          std::string(type.name).c_str(), cycle.counts.swept,
-          context.deleteLimit.Describe(cycle.counts.marked).c_str()));
-      return ImportStatus::kDeleteLimitExceeded;
-    }
+    ImportCounts& counts = cycle_.counts;
+    counts.sweepRan = true;
+    counts.swept = context().db.RowsProcessed();
+    const DeleteLimit& limit = context().deleteLimit;
+    if (!limit.Exceeded(counts.swept, counts.marked)) return true;
+    support::WriteNote(support::FormatMessage(
+        "Dateityp '%s': der Abgleich wuerde %ld Zeilen loeschen, erlaubt sind "
+        "hoechstens %s (/MAXDEL). Import abgebrochen, nichts geaendert!",
+        std::string(type().name).c_str(), counts.swept, limit.Describe(counts.marked).c_str()));
+    cycle_.error.kind = ImportError::Kind::kDeleteLimit;
+    cycle_.error.expected = limit.Allowed(counts.marked);
+    cycle_.error.actual = counts.swept;
+    cycle_.error.limit = limit.Describe(counts.marked);
+    return false;
   }
-  support::WriteLog(
-      support::FormatTemplate(type.closingMessage, {cycle.counts.written, cycle.counts.read}));
-  if (type.afterClosing != nullptr) type.afterClosing(cycle);
-  return ImportStatus::kImported;
-}
+
+  Cycle& cycle_;
+  support::TextFile& file_;
+  RecordLengths lengths_{};
+};
 
 }  // namespace
 
 ImportStatus RunImportCycle(const FileType& type, support::TextFile& file,
                             const ImportContext& context) {
-  Cycle cycle{type, context, {}, 0};
-  const ImportStatus status = RunCycle(cycle, file);
+  Cycle cycle{type, context, {}, {}};
+  const ImportStatus status = CycleSteps(cycle, file).Run();
   if (context.counts != nullptr) *context.counts = cycle.counts;
+  if (context.error != nullptr) *context.error = cycle.error;
   return status;
 }
 

@@ -66,7 +66,7 @@ bool IsMaxDelOption(std::string_view arg);
 // only); false for any other text.
 bool ParseMaxDel(std::string_view arg, DeleteLimit& limit);
 
-// What one import did, for a caller that wants to know (the preview of the check tool).
+// What one import did, for a caller that wants to know (the run's summary, the preview).
 struct ImportCounts {
   long read = 0;          // records read (not bare line breaks)
   long written = 0;       // records written
@@ -74,12 +74,41 @@ struct ImportCounts {
   long inserted = 0;      // of them, rows inserted
   long marked = 0;        // rows the mark marked
   long swept = 0;         // rows the sweep deleted
+  long zko = 0;           // 35P: ZKO records whose GZS401ZLS update changed a row
   bool sweepRan = false;  // whether the sweep ran
-  // The file's line of the record that stopped the import (its write failed, or its length
-  // is wrong), else 0.
-  long failedLine = 0;
-  // Of a record of a wrong length: why, on one line ("Laenge Soll/Ist (272/6)"); else empty.
-  std::string lengthFault;
+};
+
+// Why an import stopped: one value, made where it stopped. The run writes its notes from it,
+// the preview its reason, and tests compare it.
+struct ImportError {
+  enum class Kind {
+    kNone,
+    kMark,         // the mark statement failed
+    kWrite,        // the write of a record failed
+    kSweep,        // the sweep failed
+    kWrongLength,  // a line of a length that the type does not accept
+    kEndMark,      // a Ctrl-Z inside the file, with data behind it
+    kReadFailed,   // the file could not be read to its end
+    kDeleteLimit,  // the sweep deleted more rows than /MAXDEL allows
+  };
+  Kind kind = Kind::kNone;
+  // The file's line on which the import stopped (a record, a wrong length, a Ctrl-Z; the
+  // line after the last one read for a read error); 0 for the mark and the sweep.
+  long line = 0;
+  std::string operation;  // the statement operation that failed ("SQL_MGSST20P_Write")
+  int code = 0;           // the client's code of that statement
+  std::string engineText;  // what the engine said of it, as its log line; secrets masked
+  long expected = 0;       // kWrongLength: the expected length; kDeleteLimit: rows allowed
+  long actual = 0;         // kWrongLength: the line's length; kDeleteLimit: rows deleted
+  int systemError = 0;     // kReadFailed: the errno of the failed read
+  std::string limit;       // kDeleteLimit: the threshold as the log names it
+
+  bool Failed() const { return kind != Kind::kNone; }
+  // A record of the file could not be imported (its write failed, or its length is wrong).
+  bool OnRecord() const { return kind == Kind::kWrite || kind == Kind::kWrongLength; }
+  // The reason on one line, without the engine's text: "Falsche Satzlaenge in Zeile 3:
+  // Laenge Soll/Ist (272/5)", "Fehler in SQL_MGSST20P_Write bei Zeile 2: -1".
+  std::string Describe() const;
 };
 
 // What the run hands an importer.
@@ -90,6 +119,7 @@ struct ImportContext {
   std::string databaseType;        // the configuration's DB_SYSTEM
   DeleteLimit deleteLimit;         // /MAXDEL of the command line
   ImportCounts* counts = nullptr;  // receives the counts of the import when set
+  ImportError* error = nullptr;    // receives why the import stopped when set
 };
 
 // An importer: takes the work file, open at its start, and returns its status.
@@ -126,7 +156,11 @@ struct Cycle {
   // read: lines that were not a bare line break; written: records whose write returned 0;
   // the rows updated, inserted, marked and swept, as the cycle saw them.
   ImportCounts counts;
-  long extra = 0;  // a count of the type's own, where its hooks keep one
+  ImportError error;  // why the import stopped, set by the step that stopped it
+
+  // A statement of the import failed: its operation (the first "SQL_..." name of message),
+  // its code and what the engine said of it go into error.
+  void StatementFailed(ImportError::Kind kind, std::string_view message, int code);
 };
 
 // One file type: its record lengths, layout, statement operations and messages, and hooks
@@ -165,7 +199,7 @@ struct FileType {
   // line's length.
   std::string_view lengthMessage = "Falsche Satzlaenge! '%s' Laenge Soll/Ist (%ld/%ld)";
   // Quote at most this many characters of the line in the length message (0: the whole
-  // line); keeps fields behind that position (a PIN) out of the log.
+  // line). A secret field is never quoted whatever this says (LengthQuote).
   std::size_t lengthQuote = 0;
 
   // The longer accepted length; one read takes at most this many characters.
@@ -199,16 +233,15 @@ bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLe
 inline bool IsBareLineBreak(std::string_view line) { return line == "\n"; }
 
 // What the length message quotes of a line: all of it, or its first FileType::lengthQuote
-// characters.
+// characters, and never a character where a secret field (the PIN) could stand. A line of a
+// wrong length may have lost or gained characters anywhere before the secret, so the quote
+// ends before the earliest position the secret could take in a line of that length: its
+// position in each accepted length, moved forward by the characters the line lacks.
 std::string_view LengthQuote(const FileType& type, std::string_view line);
 
 // Reads the file and imports it as type says; returns the importer status.
 ImportStatus RunImportCycle(const FileType& type, support::TextFile& file,
                             const ImportContext& context);
-
-// After a failure message of the import: logs what the engine said of the failure with code
-// (a database error, code < 0) on a line of its own.
-void LogEngineMessage(const db::Connection& connection, int code);
 
 // The cycle's write step: writes the record with the type's write; logs the write message
 // and returns kDatabaseError when that fails, else counts the record.

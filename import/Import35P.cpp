@@ -79,23 +79,24 @@ constexpr TypeStatement kStatements[] = {
 };
 
 // A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged and skipped.
-// The cycle's count "extra" counts the successful updates.
+// The cycle's count "zko" counts the successful updates.
 RecordResult HandleRecord(Cycle& cycle, const Record& record, std::string_view line) {
   if (record[k35PBkl] != "*ZKO") return WriteRecord(cycle, record, line);
   int code = SQL_Gzs401Zls_Update(cycle.context.db, record);
   if (code == 0) {
-    ++cycle.extra;
+    ++cycle.counts.zko;
     return RecordResult::kDone;
   }
-  support::WriteLog(
-      support::FormatTemplate("Fehler in SQL_Gzs401Zls_Update(): %d Satz: '%s' ", {code, line}));
-  LogEngineMessage(cycle.context.db, code);
-  return code == db::kSqlNotFound ? RecordResult::kDone : RecordResult::kDatabaseError;
+  constexpr std::string_view kMessage = "Fehler in SQL_Gzs401Zls_Update(): %d Satz: '%s' ";
+  support::WriteLog(support::FormatTemplate(kMessage, {code, line}));
+  if (code == db::kSqlNotFound) return RecordResult::kDone;
+  cycle.StatementFailed(ImportError::Kind::kWrite, kMessage, code);
+  return RecordResult::kDatabaseError;
 }
 
 void AfterClosing(const Cycle& cycle) {
   support::WriteLog(support::FormatTemplate(
-      "%ld von %ld Datensaetze als Update GZS401ZLS eingefuegt", {cycle.extra, cycle.counts.read}));
+      "%ld von %ld Datensaetze als Update GZS401ZLS eingefuegt", {cycle.counts.zko, cycle.counts.read}));
 }
 
 constexpr FileType kFileType{

@@ -5,8 +5,9 @@
 # counts from. Exit code: the program's (0 imported; 90 no source file, unknown file type or
 # wrong arguments of the program; 95 /MAXDEL threshold reached, nothing changed; 99 failed),
 # or 91 when the wrapper could not start the program at all (too few arguments, no folder
-# <installation folder>/Ladomat/bin, no program in it). On a failure it names the work file
-# the run left for repair and the command that runs it again.
+# <installation folder>/Ladomat/bin, no program in it). On a failure it names the file that
+# holds the delivery still to be imported (the source file when the run did not take it
+# over, the work file when the run failed on it) and the command that runs that file again.
 #
 # A threshold in percent needs its "%" escaped for the scheduler. cron cuts a command at an
 # unescaped "%" (the rest goes to standard input, and an "|| logger" alert behind it is lost):
@@ -25,6 +26,7 @@ install_dir=$1
 shift
 bin="$install_dir/Ladomat/bin"
 log="$install_dir/Quarvelin_php/log/ladomat.log"
+old_log="$install_dir/Quarvelin_php/log/ladomat.old"
 cd "$bin" 2>/dev/null || {
   echo "ladomat: not started (exit $kNotStarted): no installation folder $bin" >&2
   exit $kNotStarted
@@ -35,8 +37,6 @@ program=./Ladomat_Oracle
   echo "ladomat: not started (exit $kNotStarted): no program Ladomat_Oracle in $bin" >&2
   exit $kNotStarted
 }
-"$program" "$@"
-code=$?
 
 source_file=$1
 type=$2
@@ -45,43 +45,170 @@ case $source_file in
   *.*) work="${source_file%.*}.wrk" ;;
   *) work="$source_file.wrk" ;;
 esac
-# The command that runs the work file again, in the program's working directory.
-rerun() {
-  local args=("$work" "${@:3}") dropped=() a
-  if [ "$1" = without-maxdel ]; then
-    for a in "${args[@]}"; do
-      case ${a^^} in *MAXDEL*) ;; *) dropped+=("$a") ;; esac
-    done
-    args=("${dropped[@]}")
+there() { [ -e "$1" ] || [ -L "$1" ]; }  # a dangling link is there too
+log_size() { if [ -f "$1" ]; then wc -c <"$1" | tr -d ' '; else echo 0; fi; }
+
+# What the run is given before it starts: whether a delivery is waiting, and where the log
+# ends (the run's own lines follow there).
+source_before=no
+there "$source_file" && source_before=yes
+log_before=$(log_size "$log")
+
+# The program runs in the foreground, as the scheduler started the wrapper; the subshell
+# reports its process id, which the program keeps through exec and writes into its lines.
+{ exec 4>&1; } 2>/dev/null || exec 4>/dev/null  # a scheduler that closed standard output
+ran=$( (printf '%s\n' "$BASHPID"; exec "$program" "$@" >&4 4>&-); printf '%s\n' "$?")
+exec 4>&-
+pid=${ran%%$'\n'*}
+code=${ran##*$'\n'}
+
+# The arguments the program refuses: a threshold on the type argument ("20P/MAXDEL:5"), and
+# after the type any argument holding MAXDEL in any letter case that is not /MAXDEL:<n> (up
+# to nine digits) or /MAXDEL:<p>% (0 to 100), and any threshold after the first. A command
+# that runs the file again leaves them out (it would fail with 90 again); the type is then
+# the argument's first three characters, the part the program reads.
+is_threshold() {
+  [[ ${1^^} =~ ^/MAXDEL:([0-9]{1,9})(%?)$ ]] || return 1
+  [ -z "${BASH_REMATCH[2]}" ] || [ $((10#${BASH_REMATCH[1]})) -le 100 ]
+}
+refused=()
+rerun_type=$type
+if [[ ${type^^} == *MAXDEL* ]]; then
+  refused+=("$type")
+  rerun_type=${type:0:3}
+fi
+rest=()
+threshold_taken=no
+for a in "${@:3}"; do
+  if [[ ${a^^} == *MAXDEL* ]]; then
+    if [ $threshold_taken = no ] && is_threshold "$a"; then
+      threshold_taken=yes
+    else
+      refused+=("$a")
+      continue
+    fi
   fi
-  printf 'cd %q && %q' "$bin" "$program"
-  printf ' %q' "${args[@]}"
+  rest+=("$a")
+done
+
+# The deployment settings of the run, for a command that runs it again as the job ran it.
+# The key is passed as a reference to the variable: its value is never printed.
+settings=()
+for name in LADOMAT_DB LADOMAT_KEY LADOMAT_LOG_TAG LADOMAT_WAIT_SCALE NLS_LANG; do
+  [ -n "${!name-}" ] || continue
+  if [ $name = LADOMAT_KEY ]; then
+    # shellcheck disable=SC2016  # the reference itself is printed, not the value
+    settings+=('LADOMAT_KEY="$LADOMAT_KEY"')
+  else
+    settings+=("$name=$(printf '%q' "${!name}")")
+  fi
+done
+
+# The command that runs <file> again, in the program's working directory.
+rerun() {  # <file> <same|without-maxdel>
+  local args=("$1" "$rerun_type") a
+  for a in ${rest[@]+"${rest[@]}"}; do
+    [ "$2" = without-maxdel ] && [[ ${a^^} == *MAXDEL* ]] && continue
+    args+=("$a")
+  done
+  printf 'cd %q &&' "$bin"
+  [ ${#settings[@]} -eq 0 ] || printf ' %s' "${settings[@]}"
+  printf ' %q' "$program" "${args[@]}"
   printf '\n'
 }
-repair() {  # <rerun mode> <type and further arguments...>
-  if [ -f "$work" ]; then
-    echo "ladomat: work file left for repair: $work" >&2
-    if [ "$code" = 90 ]; then
-      # Without a new source the work file is an earlier run's delivery (the log's
-      # "Ladomat: Die Quelldatei ..." line says so): check it before running it again.
-      echo "ladomat: it may hold an earlier delivery; check the log and the file before running it again" >&2
-    fi
-    echo "ladomat: to run it again: $(rerun "$@")" >&2
+
+# The run's summary line: the last "Ladomat: Ende" line of its process among the lines it
+# added to the log (and to the old log, when the log was rotated meanwhile). Its field
+# Lieferung names the file that holds the delivery still undone.
+run_lines() {
+  if [ "$(log_size "$log")" -ge "$log_before" ]; then
+    tail -c +"$((log_before + 1))" "$log"
   else
-    echo "ladomat: no work file $work (the source file was not taken over)" >&2
+    [ ! -f "$old_log" ] || tail -c +"$((log_before + 1))" "$old_log"
+    cat "$log"
+  fi
+}
+delivery_of_run() {
+  [ -n "$pid" ] && [ -f "$log" ] || return 0
+  local summary
+  summary=$(run_lines 2>/dev/null | tr -d '\r' |
+            grep -E "Ladomat: Ende .* Prozess=$pid\$" | tail -n 1)
+  [[ $summary =~ \ Lieferung=([^ ]+) ]] && printf '%s' "${BASH_REMATCH[1]}"
+}
+
+# Which file holds the delivery this run left undone: the run's own word when its summary
+# line has it, else the files: a source still under its own name was not taken over; a
+# source gone and a work file there means the run took it over; with no source before the
+# run there was no new delivery, and a work file is an earlier run's.
+held_file() {
+  if [ "$work" = "$source_file" ]; then echo work; return; fi  # a work file run again
+  case $(delivery_of_run) in
+    Quelldatei) echo source ;;
+    Arbeitsdatei) echo work ;;
+    keine) echo none ;;
+    *)
+      if there "$source_file"; then echo source
+      elif [ $source_before = yes ] && there "$work"; then echo work
+      else echo none
+      fi ;;
+  esac
+}
+
+advise() {  # <same|without-maxdel>
+  local a file
+  for a in ${refused[@]+"${refused[@]}"}; do
+    echo "ladomat: '$a' is no threshold the program takes (/MAXDEL:<n> or /MAXDEL:<p>%, once): correct it in the task; the command below leaves it out" >&2
+  done
+  file=""
+  case $(held_file) in
+    source)
+      if ! there "$source_file"; then
+        echo "ladomat: the delivery was not taken over, but $source_file is no longer there: no command is offered" >&2
+        return
+      fi
+      file=$source_file
+      echo "ladomat: the delivery was not taken over: it is still $source_file" >&2
+      if there "$work"; then
+        echo "ladomat: the work file $work is an earlier run's, not this delivery: do not run it in its place" >&2
+      fi ;;
+    work)
+      if ! there "$work"; then
+        echo "ladomat: the work file $work is no longer there: no command is offered" >&2
+        return
+      fi
+      file=$work
+      echo "ladomat: work file left for repair: $work" >&2
+      if [ "$code" = 90 ]; then
+        echo "ladomat: the run took the file over and stopped: the file type '$type' is not known to the program; give the right one in the task and in the command below" >&2
+      fi ;;
+    none)
+      echo "ladomat: no new delivery: $source_file is not there (no file arrived, or the task's path is wrong)" >&2
+      if there "$work"; then
+        echo "ladomat: the work file $work is an earlier run's and may have been imported already: no command is offered for it; read the log before running it by hand" >&2
+      else
+        echo "ladomat: no work file $work (the source file was not taken over)" >&2
+      fi
+      return ;;
+  esac
+  if ! [ -r "$file" ]; then
+    echo "ladomat: $file cannot be read (a dangling link, no read right): the log names the reason; make it readable first" >&2
+  fi
+  echo "ladomat: to run it again: $(rerun "$file" "$1")" >&2
+  if [ -n "${LADOMAT_KEY-}" ]; then
+    echo "ladomat: the command passes LADOMAT_KEY from your shell: set it there as the job has it" >&2
   fi
 }
 
 case $code in
   0) echo "ladomat: $type import of $source_file succeeded" ;;
   90) echo "ladomat: $type import of $source_file not done (exit 90: no source file, unknown file type or wrong arguments), see $log" >&2
-      repair same "$@" ;;
+      advise same ;;
   95) echo "ladomat: $type import of $source_file STOPPED (exit 95): the sweep would delete more rows than /MAXDEL allows; nothing changed, see $log" >&2
       echo "ladomat: check the file (ladomat_check --db) before running it past the threshold" >&2
-      repair without-maxdel "$@" ;;
+      advise without-maxdel ;;
   99) echo "ladomat: $type import of $source_file FAILED (exit 99), see $log" >&2
-      repair same "$@" ;;
+      advise same ;;
   *) echo "ladomat: $type import of $source_file ended with unexpected exit code $code, see $log" >&2
-     repair same "$@" ;;
+     advise same ;;
 esac
 exit "$code"

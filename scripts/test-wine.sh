@@ -18,15 +18,20 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
   echo "$0: $build is not a configured build directory: run scripts/test.sh first" >&2
   exit 2
 fi
+echo "-- cross-building the Windows program in $win"
 cmake -S "$root" -B "$win" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR="${LADOMAT_WERROR:-OFF}" >/dev/null
 cmake --build "$win" -j"$(nproc)"
 # The test programs of the Linux build, should they be older than the sources.
+echo "-- bringing the test programs of $build up to date"
 cmake --build "$build" -j"$(nproc)"
 
 export WINEDEBUG=-all WINEPREFIX=${WINEPREFIX:-$win/wine-prefix}
 log="$win/wine-tests.log"
 status=0
+prefix_note=
+[ -d "$WINEPREFIX" ] || prefix_note="; their first program makes the wine prefix $WINEPREFIX (about 15 s)"
+echo "-- the cases of the Windows build under wine (ctest -R Wine, output also in $log)$prefix_note"
 LADOMAT_WINE_EXE="$win/Ladomat_Oracle.exe" ctest --test-dir "$build" -R Wine -j"$(nproc)" \
   --timeout 600 --output-on-failure --no-tests=error | tee "$log" || status=$?
 # The wine server of the cases stays a while after its last program; end it now.

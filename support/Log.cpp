@@ -21,6 +21,8 @@ struct LogState {
   bool debug = false;
   std::ostream* console = nullptr;
   bool fallbackNoted = false;  // the log file could not be opened; said so on stderr
+  std::string label;           // "[<type> <pid>]" of the run, or empty
+  bool tagLines = false;       // every line starts with the label
 };
 
 LogState& State() {
@@ -58,8 +60,68 @@ void SetDebugMode(bool on) { State().debug = on; }
 bool DebugMode() { return State().debug; }
 void SetConsole(std::ostream* console) { State().console = console; }
 
-void WriteLog(std::string_view message) {
+bool ReadLogTag(bool& on) {
+  on = false;
+  std::string text;
+  if (!GetEnvVar(kLogTagVariable, text) || text.empty() || text == "0") return true;
+  if (text != "1") return false;
+  on = true;
+  return true;
+}
+
+void SetRunLabel(std::string_view fileType, long processId, bool tagLines) {
+  State().label = "[" + std::string(fileType) + " " + std::to_string(processId) + "]";
+  State().tagLines = tagLines;
+}
+
+void ClearRunLabel() {
+  State().label.clear();
+  State().tagLines = false;
+}
+
+std::string RunLabel() { return State().label; }
+
+std::string NoteLine(std::string_view text) {
+  const LogState& state = State();
+  std::string line(kNotePrefix);
+  if (!state.label.empty() && !state.tagLines) line += state.label + " ";
+  line += text;
+  return line;
+}
+
+void WriteNote(std::string_view text) { WriteLog(NoteLine(text)); }
+
+std::string EscapedControls(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 32 && byte != 127) {
+      shown += c;
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+    }
+  }
+  return shown;
+}
+
+void WriteLog(std::string_view rawMessage) {
   LogState& state = State();
+  std::string tagged;
+  if (state.tagLines && !state.label.empty()) {
+    tagged = state.label + " ";
+    tagged += rawMessage;
+  }
+  const std::string_view message = tagged.empty() ? rawMessage : std::string_view(tagged);
   if (state.debug) {
     std::ostream& out = state.console != nullptr ? *state.console : std::cout;
     out << message << '\n';

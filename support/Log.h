@@ -33,6 +33,34 @@ void SetConsole(std::ostream* console);
 // line goes to standard error instead (the first time for a log path with a note naming it).
 void WriteLog(std::string_view message);
 
+// The prefix of the lines the system adds to the log beyond its standard messages.
+inline constexpr std::string_view kNotePrefix = "Ladomat: ";
+
+// LADOMAT_LOG_TAG: "1" puts the run's tag (see SetRunLabel) in front of every line it writes;
+// unset, empty or "0" leaves the lines as they are.
+inline constexpr const char* kLogTagVariable = "LADOMAT_LOG_TAG";
+// Reads LADOMAT_LOG_TAG into on; false (with on false) for any other value.
+bool ReadLogTag(bool& on);
+
+// Names the run whose lines follow by its file type and process id. With tagLines every line
+// WriteLog writes gets "[<type> <pid>] " between its time stamp and its message (on the
+// console too); without, only the notes of WriteNote name the run.
+void SetRunLabel(std::string_view fileType, long processId, bool tagLines);
+// Forgets the run's label: the lines that follow are no run's.
+void ClearRunLabel();
+// "[<type> <pid>]", or "" while no run is labelled.
+std::string RunLabel();
+
+// A note of the system's own: "Ladomat: [<type> <pid>] <text>", the label left out while no
+// run is labelled or while every line carries the tag anyway.
+std::string NoteLine(std::string_view text);
+// Logs NoteLine(text).
+void WriteNote(std::string_view text);
+
+// Shows the control characters of text (below 32, and 127) as \r, \n, \t or \xNN, so that
+// a text from outside (an argument, a path) stays on its log line and shows what it holds.
+std::string EscapedControls(std::string_view text);
+
 // Formats into the message buffer's limit and logs the result.
 void LogMessage(const char* format, ...)
 #if defined(__GNUC__)

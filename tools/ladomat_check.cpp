@@ -520,31 +520,121 @@ void PrintMessages(const std::string& messages) {
   for (std::string line; std::getline(lines, line);) std::cout << "  " << line << "\n";
 }
 
-// The last line of the messages that holds what the database said, or "".
-std::string LastDatabaseMessage(const std::string& messages) {
-  std::istringstream lines(messages);
-  std::string found;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(db::kDiagnosticPrefix, 0) == 0) found = line;
+// What a preview's import came to.
+struct PreviewResult {
+  import::ImportStatus status = import::ImportStatus::kImported;
+  import::ImportCounts counts;
+  import::ImportError error;
+  std::time_t started = 0;
+};
+
+// The run's own preamble, with one connect and an unknown type refused before it; file
+// receives the opened source. False, with everything said, when the preview cannot run.
+bool PreparePreview(const driver::Arguments& arguments, const std::ostringstream& messages,
+                    std::optional<support::TextFile>& file, driver::Preamble& preamble) {
+  driver::RunDeps deps = driver::DefaultRunDeps();
+  const driver::PreambleRules rules{.reconnect = false, .refuseUnknownType = true};
+  auto openFile = [&] {
+    file.emplace(arguments.Source());
+    if (!file->IsOpen()) {
+      std::cerr << "ladomat_check: " << arguments.Source()
+                << " kann nicht gelesen werden: " << Reason(file->Error()) << '\n';
+      return false;
+    }
+    std::cout << "Probelauf: " << arguments.Source() << " als " << arguments.FileType()
+              << (arguments.updateMode ? " im Update-Modus" : "")
+              << ", alle Aenderungen werden am Ende zurueckgenommen\n";
+    return true;
+  };
+  // A bad /MAXDEL is refused before the preamble reads the file type.
+  const driver::PreambleResult prepared =
+      driver::RunPreamble(arguments, deps, rules, openFile, preamble);
+  if (prepared == driver::PreambleResult::kReady) return true;
+  PrintMessages(messages.str());
+  if (prepared == driver::PreambleResult::kUnknownType) std::cerr << Usage();
+  if (prepared == driver::PreambleResult::kNoConnection) {
+    std::cerr << "ladomat_check: keine Verbindung zur Datenbank, nichts geprueft\n";
   }
-  return found;
+  return false;
 }
 
-// The last of the program's own notes ("Ladomat: ..."), else the last message: a message that
-// quotes a record with its line break runs over two lines, which come back joined.
-std::string LastNote(const std::string& messages) {
-  std::istringstream lines(messages);
-  std::string note;
-  std::string previous;
-  std::string last;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(driver::kNotePrefix, 0) == 0) note = line.substr(driver::kNotePrefix.size());
-    previous = std::move(last);
-    last = std::move(line);
+void PrintCounts(const PreviewResult& result, const import::DeleteLimit& deleteLimit) {
+  const import::ImportCounts& counts = result.counts;
+  std::cout << "Saetze gelesen: " << counts.read << "\n"
+            << "Saetze geschrieben: " << counts.written << "\n"
+            << "Zeilen aktualisiert: " << counts.updated << "\n"
+            << "Zeilen eingefuegt: " << counts.inserted << "\n"
+            << "Zeilen markiert: " << counts.marked << "\n";
+  const bool limitStops = result.status == import::ImportStatus::kDeleteLimitExceeded;
+  if (counts.sweepRan) {
+    std::cout << "Zeilen, die der Abgleich loeschen wuerde: " << counts.swept << "\n";
+  } else if (result.status == import::ImportStatus::kImported) {
+    std::cout << "Zeilen, die der Abgleich loeschen wuerde: keine (kein Abgleich bei diesem "
+                 "Dateityp oder im Update-Modus)\n";
+  } else {
+    std::cout << "Zeilen, die der Abgleich loeschen wuerde: unbekannt (der Import bricht vor "
+                 "dem Abgleich ab)\n";
   }
-  if (!note.empty()) return note;
-  if (!last.empty() && last.front() == '\'' && !previous.empty()) return previous + last;
-  return last;
+  if (deleteLimit.kind == import::DeleteLimit::Kind::kNone) {
+    std::cout << "Loeschgrenze: keine Loeschgrenze angegeben\n";
+  } else if (!counts.sweepRan) {
+    std::cout << "Loeschgrenze: hoechstens " << deleteLimit.Describe(counts.marked)
+              << ", nicht erreicht (kein Abgleich)\n";
+  } else {
+    std::cout << "Loeschgrenze: hoechstens " << deleteLimit.Describe(counts.marked) << ", "
+              << (limitStops ? "wuerde den Import stoppen" : "wuerde den Import nicht stoppen")
+              << "\n";
+  }
+}
+
+// A file without a record whose import would delete rows: no clean result, whatever the
+// threshold allows.
+bool WouldEmpty(const PreviewResult& result) {
+  return result.status == import::ImportStatus::kImported && result.counts.read == 0 &&
+         result.counts.swept > 0;
+}
+
+int PreviewExitCode(const PreviewResult& result) {
+  if (WouldEmpty(result)) return kExitEmpty;
+  if (result.status == import::ImportStatus::kImported) return kExitAccepted;
+  if (result.status == import::ImportStatus::kDeleteLimitExceeded) return kExitDeleteLimit;
+  return kExitRejected;
+}
+
+void PrintSummaryLine(const std::string& fileType, const PreviewResult& result) {
+  driver::RunSummary summary;
+  summary.fileType = fileType;
+  summary.outcome = "Probelauf";
+  summary.exitCode = PreviewExitCode(result);
+  summary.counts = result.counts;
+  // What the import would change, as a committed run would report it.
+  summary.committed = true;
+  summary.failedOnRecord = result.error.OnRecord();
+  summary.attempts = 1;
+  summary.seconds = static_cast<long>(support::CurrentEnv().Now() - result.started);
+  std::cout << driver::SummaryLine(summary) << "\n";
+}
+
+int PrintVerdict(const std::string& fileType, const PreviewResult& result) {
+  const int exitCode = PreviewExitCode(result);
+  if (WouldEmpty(result)) {
+    std::cout << "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde alle "
+              << result.counts.swept << " Zeilen des Dateityps " << fileType
+              << " loeschen (nichts geaendert, zurueckgenommen). Nur importieren, wenn das "
+                 "gewollt ist.\n";
+  } else if (exitCode == kExitAccepted) {
+    std::cout << "Ergebnis: der Import wuerde gelingen (nichts geaendert, zurueckgenommen).\n";
+  } else if (exitCode == kExitDeleteLimit) {
+    std::cout << "Ergebnis: die Loeschgrenze wuerde den Import stoppen (Exit-Code 95), nichts "
+                 "geaendert.\n";
+  } else {
+    std::cout << "Ergebnis: der Import wuerde fehlschlagen";
+    if (result.error.line > 0) std::cout << " bei Zeile " << result.error.line;
+    std::cout << ", nichts geaendert.\n";
+    if (!result.error.engineText.empty()) std::cout << result.error.engineText << "\n";
+    if (result.error.Failed()) std::cout << "Grund: " << result.error.Describe() << "\n";
+  }
+  return exitCode;
 }
 
 // Runs the import of args (as the program takes them: file, type, [UPD], /MAXDEL anywhere
@@ -562,120 +652,23 @@ int Preview(const std::vector<std::string>& givenArgs) {
   // The session holds the database password; no core file may keep it.
   support::ForbidCoreDumps();
 
-  // The run's own preamble, with one connect and an unknown type refused before it.
-  driver::RunDeps deps = driver::DefaultRunDeps();
-  const driver::PreambleRules rules{.reconnect = false, .refuseUnknownType = true};
+  PreviewResult result;
+  result.started = support::CurrentEnv().Now();
   std::optional<support::TextFile> file;
-  const std::time_t started = support::CurrentEnv().Now();
-  auto openFile = [&] {
-    file.emplace(arguments.Source());
-    if (!file->IsOpen()) {
-      std::cerr << "ladomat_check: " << arguments.Source()
-                << " kann nicht gelesen werden: " << Reason(file->Error()) << '\n';
-      return false;
-    }
-    std::cout << "Probelauf: " << arguments.Source() << " als " << arguments.FileType()
-              << (arguments.updateMode ? " im Update-Modus" : "")
-              << ", alle Aenderungen werden am Ende zurueckgenommen\n";
-    return true;
-  };
-  // A bad /MAXDEL is refused before the preamble reads the file type.
   driver::Preamble preamble;
-  const driver::PreambleResult prepared =
-      driver::RunPreamble(arguments, deps, rules, openFile, preamble);
-  if (prepared != driver::PreambleResult::kReady) {
-    PrintMessages(messages.str());
-    if (prepared == driver::PreambleResult::kUnknownType) std::cerr << Usage();
-    if (prepared == driver::PreambleResult::kNoConnection) {
-      std::cerr << "ladomat_check: keine Verbindung zur Datenbank, nichts geprueft\n";
-    }
-    return kExitUsage;
-  }
+  if (!PreparePreview(arguments, messages, file, preamble)) return kExitUsage;
   db::SessionApi& session = *preamble.session;
-  const std::string fileType = arguments.FileType();
-  const import::DeleteLimit& deleteLimit = arguments.deleteLimit;
-
-  import::ImportCounts counts;
   const import::ImportContext context{*session.connection(),  arguments.updateMode,
                                       preamble.databaseDate,  session.DatabaseType(),
-                                      deleteLimit,            &counts};
-  const import::ImportStatus status = preamble.importer->importer(*file, context);
-  session.Rollback();
+                                      arguments.deleteLimit,  &result.counts,
+                                      &result.error};
+  result.status = preamble.importer->importer(*file, context);
+  (void)session.Rollback();
 
-  const std::string logged = messages.str();
-  PrintMessages(logged);
-  std::cout << "Saetze gelesen: " << counts.read << "\n"
-            << "Saetze geschrieben: " << counts.written << "\n"
-            << "Zeilen aktualisiert: " << counts.updated << "\n"
-            << "Zeilen eingefuegt: " << counts.inserted << "\n"
-            << "Zeilen markiert: " << counts.marked << "\n";
-  const bool limitStops = status == import::ImportStatus::kDeleteLimitExceeded;
-  if (counts.sweepRan) {
-    std::cout << "Zeilen, die der Abgleich loeschen wuerde: " << counts.swept << "\n";
-  } else if (status == import::ImportStatus::kImported) {
-    std::cout << "Zeilen, die der Abgleich loeschen wuerde: keine (kein Abgleich bei diesem "
-                 "Dateityp oder im Update-Modus)\n";
-  } else {
-    std::cout << "Zeilen, die der Abgleich loeschen wuerde: unbekannt (der Import bricht vor "
-                 "dem Abgleich ab)\n";
-  }
-  if (deleteLimit.kind == import::DeleteLimit::Kind::kNone) {
-    std::cout << "Loeschgrenze: keine Loeschgrenze angegeben\n";
-  } else if (!counts.sweepRan) {
-    std::cout << "Loeschgrenze: hoechstens " << deleteLimit.Describe(counts.marked)
-              << ", nicht erreicht (kein Abgleich)\n";
-  } else {
-    std::cout << "Loeschgrenze: hoechstens " << deleteLimit.Describe(counts.marked) << ", "
-              << (limitStops ? "wuerde den Import stoppen" : "wuerde den Import nicht stoppen")
-              << "\n";
-  }
-
-  driver::RunSummary summary;
-  summary.fileType = fileType;
-  summary.outcome = "Probelauf";
-  summary.exitCode = status == import::ImportStatus::kImported
-                         ? (counts.read == 0 && counts.swept > 0 ? kExitEmpty : kExitAccepted)
-                     : limitStops ? kExitDeleteLimit
-                                  : kExitRejected;
-  summary.counts = counts;
-  summary.attempts = 1;
-  summary.seconds = static_cast<long>(support::CurrentEnv().Now() - started);
-  std::cout << driver::SummaryLine(summary) << "\n";
-
-  // A file without a record that would empty the table is no clean result, whatever the
-  // threshold allows.
-  if (status == import::ImportStatus::kImported && counts.read == 0 && counts.swept > 0) {
-    std::cout << "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde alle "
-              << counts.swept << " Zeilen des Dateityps " << fileType
-              << " loeschen (nichts geaendert, zurueckgenommen). Nur importieren, wenn das "
-                 "gewollt ist.\n";
-    return kExitEmpty;
-  }
-  if (status == import::ImportStatus::kImported) {
-    std::cout << "Ergebnis: der Import wuerde gelingen (nichts geaendert, zurueckgenommen).\n";
-    return kExitAccepted;
-  }
-  if (limitStops) {
-    std::cout << "Ergebnis: die Loeschgrenze wuerde den Import stoppen (Exit-Code 95), nichts "
-                 "geaendert.\n";
-    return kExitDeleteLimit;
-  }
-  std::cout << "Ergebnis: der Import wuerde fehlschlagen";
-  if (counts.failedLine > 0) std::cout << " bei Zeile " << counts.failedLine;
-  std::cout << ", nichts geaendert.\n";
-  const std::string said = LastDatabaseMessage(logged);
-  if (!said.empty()) {
-    std::cout << said << "\n";
-  } else {
-    // The whole reason on one line: a message that quotes its record spans lines.
-    const std::string reason = !counts.lengthFault.empty()
-                                   ? "Falsche Satzlaenge in Zeile " +
-                                         std::to_string(counts.failedLine) + ": " +
-                                         counts.lengthFault
-                                   : LastNote(logged);
-    if (!reason.empty()) std::cout << "Grund: " << reason << "\n";
-  }
-  return kExitRejected;
+  PrintMessages(messages.str());
+  PrintCounts(result, arguments.deleteLimit);
+  PrintSummaryLine(arguments.FileType(), result);
+  return PrintVerdict(arguments.FileType(), result);
 }
 
 // ---- The runs of the log (--log) ----

@@ -17,15 +17,30 @@ std::string NotImportedLine(const std::string& type) {
   return "Die Schnittstellendatei vom Dateityp '" + type + "' konnte nicht importiert werden!";
 }
 
+std::string RunNote(const std::string& type, const std::string& text) {
+  return "Ladomat: [" + type + " <pid>] " + text;
+}
+
 std::vector<std::string> FiveFailedAttempts(const std::string& type,
                                             const std::vector<std::string>& failure,
                                             bool reconnects) {
+  constexpr std::string_view kPrefix = "Ladomat: ";
+  std::vector<std::string> labelled;
+  for (const std::string& line : failure) {
+    labelled.push_back(line.rfind(kPrefix, 0) == 0 && line.rfind("Ladomat: [", 0) != 0
+                           ? RunNote(type, line.substr(kPrefix.size()))
+                           : line);
+  }
   std::vector<std::string> lines;
   for (int attempt = 1; attempt <= 5; ++attempt) {
-    lines.insert(lines.end(), failure.begin(), failure.end());
+    lines.insert(lines.end(), labelled.begin(), labelled.end());
     if (attempt < 5 && reconnects) {
       lines.push_back("1. Versuch zur Wiederherstellung der Datenbankverbindung!");
       lines.push_back("Die Verbindung zur Datenbank wurde wiederhergestellt!");
+    } else if (attempt < 5) {
+      lines.push_back(RunNote(type, "Versuch " + std::to_string(attempt) +
+                                        " zurueckgerollt; der naechste Versuch beginnt beim "
+                                        "Stand vor dem Lauf."));
     }
   }
   lines.push_back(NotImportedLine(type));

@@ -16,8 +16,12 @@ std::vector<std::string> ImportedLines(const std::string& type, const std::strin
 // The run's line after an import that failed at its last attempt.
 std::string NotImportedLine(const std::string& type);
 
+// A note of a run of type as LogMessagesOf gives it: "Ladomat: [<type> <pid>] <text>".
+std::string RunNote(const std::string& type, const std::string& text);
+
 // The log of a run whose five attempts each logged failure; after a database error the run
-// reconnects before attempts 2 to 5.
+// reconnects before attempts 2 to 5, after any other failure it rolls the attempt back. The
+// run's notes in failure ("Ladomat: ...") get the run's label.
 std::vector<std::string> FiveFailedAttempts(const std::string& type,
                                             const std::vector<std::string>& failure,
                                             bool reconnects);

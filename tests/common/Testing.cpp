@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "support/Log.h"
@@ -104,10 +105,18 @@ bool IsRunFrameLine(const std::string& message) {
   return message.rfind("Ladomat: Start ", 0) == 0 || message.rfind("Ladomat: Ende ", 0) == 0;
 }
 
+std::string WithoutProcessId(std::string message) {
+  // "Ladomat: [20P 4711] ..." -> "Ladomat: [20P <pid>] ..."
+  static const std::regex label(R"(^Ladomat: \[(\S+) [0-9]+\] )");
+  return std::regex_replace(message, label, "Ladomat: [$1 <pid>] ",
+                            std::regex_constants::format_first_only);
+}
+
 std::vector<std::string> LogMessagesOf(const std::string& logText) {
   std::vector<std::string> messages = LogLinesOf(logText);
   messages.erase(std::remove_if(messages.begin(), messages.end(), IsRunFrameLine),
                  messages.end());
+  for (std::string& message : messages) message = WithoutProcessId(std::move(message));
   return messages;
 }
 

@@ -63,8 +63,10 @@ std::vector<std::string> LogLinesOf(const std::string& logText);
 // Whether a message is the start line or the summary line that frame every run.
 bool IsRunFrameLine(const std::string& message);
 // The messages of a log: its lines as LogLinesOf gives them, without the start and summary
-// lines of the runs (tests of their own check those).
+// lines of the runs (tests of their own check those), the process id of each run's label in
+// its notes replaced by "<pid>" ("Ladomat: [20P <pid>] ...").
 std::vector<std::string> LogMessagesOf(const std::string& logText);
+std::string WithoutProcessId(std::string message);
 
 // Points the run log at a file in a temp directory and restores console and mode after.
 class LogCapture {

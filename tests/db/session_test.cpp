@@ -399,7 +399,7 @@ TEST_F(SessionTest, CommitAndRollbackEndTheTransaction) {
   ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("A", 256)}), 0);
   EXPECT_EQ(session->dbCommit(), db::CommitResult::kCommitted);
   ASSERT_EQ(session->connection()->Execute(insert, {db::HostVar::Text("B", 256)}), 0);
-  session->Rollback();
+  EXPECT_EQ(session->Rollback(), 0);
   EXPECT_EQ(database.Rows("select ZLSTRM from GZS401ZLS"),
             (std::vector<std::vector<std::string>>{{"A"}}));
 }

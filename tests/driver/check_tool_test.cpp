@@ -259,7 +259,7 @@ TEST_F(CheckToolTest, AgreesWithTheImport) {
       {"SLD", Rec("S1", 432) + "S2\x1A" + Rec("S3", 432)},
   };
   const std::regex checked("\\(Satz [0-9]+\\): Laenge ([0-9]+) |Zeile ([0-9]+), Zeichen");
-  const std::regex imported("Soll/Ist \\([0-9]+/([0-9]+)\\)|Ladomat: Zeile ([0-9]+):");
+  const std::regex imported("Soll/Ist \\([0-9]+/([0-9]+)\\)|Ladomat: (?:\\[[^\\]]*\\] )?Zeile ([0-9]+):");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + std::to_string(&c - cases));
     const int check = Check(c.content, {c.type});

@@ -151,7 +151,7 @@ TEST(DiagnosticRunTest, AValueTheDatabaseRefusesFailsWithOraclesCodeAndTheDataba
       "Ergebnis: der Import wuerde fehlschlagen bei Zeile 1, nichts geaendert.";
   EXPECT_THAT(LineAfter(LinesOf(result.output), failed), said) << result.output;
   EXPECT_THAT(result.output, HasSubstr("  " + writeFailure));
-  EXPECT_THAT(result.output, Not(HasSubstr("Grund:")));
+  EXPECT_THAT(result.output, HasSubstr("\nGrund: Fehler in SQL_Gzs112Gzd_Write bei Zeile 1: -1722\n"));
 }
 
 // A data source without CHARSET=latin1 speaks UTF-8, and the server refuses the Latin-1 byte

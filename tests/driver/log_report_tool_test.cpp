@@ -185,15 +185,12 @@ TEST(LogReportToolTest, ReadsTheLogThatRunsOfTheProgramWrote) {
   EXPECT_EQ(lines[0], "Protokoll: ../../Quarvelin_php/log/ladomat.log");
   EXPECT_THAT(lines[1], MatchesRegex("Beginn +Typ Prozess Ergebnis .* Quelldatei"));
   const std::string row = kRow;
-  // A field that a log of this version may lack shows as "-".
-  EXPECT_THAT(lines[2], MatchesRegex(row + "20P +[0-9]+ importiert +0 +3 +0 +3 +0 +[-0] +0 +"
+  EXPECT_THAT(lines[2], MatchesRegex(row + "20P +[0-9]+ importiert +0 +3 +0 +3 +0 +0 +0 +"
                                            "[0-9]+ in\\.20p"));
-  EXPECT_THAT(lines[3], MatchesRegex(row + "20P +[0-9]+ zurueckgerollt +99 +4 +0 +0 +0 +[-0] +1 "
+  EXPECT_THAT(lines[3], MatchesRegex(row + "20P +[0-9]+ zurueckgerollt +99 +4 +0 +0 +0 +0 +1 "
                                            "+[0-9]+ in\\.20p  verworfen_aktualisiert=3"));
-  // A refusal names its run and its source where the program's line does.
-  EXPECT_THAT(lines[4], MatchesRegex(row + "(20P +[0-9]+|- +-) abgewiesen +90( +-){7} "
-                                           "(in\\.20p|-)"));
-  EXPECT_THAT(lines[5], MatchesRegex(row + "20P +[0-9]+ abgebrochen +90 +0 +0 +0 +0 +[-0] +0 +"
+  EXPECT_THAT(lines[4], MatchesRegex(row + "20P +[0-9]+ abgewiesen +90( +-){7} in\\.20p"));
+  EXPECT_THAT(lines[5], MatchesRegex(row + "20P +[0-9]+ abgebrochen +90 +0 +0 +0 +0 +0 +0 +"
                                            "[0-9]+ fehlt\\.20p"));
   EXPECT_EQ(lines[6], "Laeufe: 4, mit Exitcode 0: 1, fehlgeschlagen: 3, OHNE ENDE: 0");
 

@@ -87,8 +87,10 @@ TEST_F(PreviewTest, CountsWhatTheImportWouldDoAndRollsItBack) {
                 ::testing::ContainsRegex(
                     "\nLadomat: Ende Dateityp=20P Ergebnis=Probelauf Exitcode=" +
                     std::to_string(c.exitCode) +
-                    " gelesen=2 aktualisiert=2 eingefuegt=0 geloescht=8 fehlerhaft=0 Versuche=1 "
-                    "Sekunden=[0-9]+ Prozess=[0-9]+\n"));
+                    " Lieferung=keine gelesen=2 aktualisiert=2 eingefuegt=0 geloescht=8 zko=0 "
+                    "fehlerhaft=0 verworfen_aktualisiert=0 verworfen_eingefuegt=0 "
+                    "verworfen_geloescht=0 verworfen_zko=0 Versuche=1 Sekunden=[0-9]+ "
+                    "Prozess=[0-9]+\n"));
     ExpectNothingChanged(before);
   }
 }
@@ -112,9 +114,9 @@ TEST_F(PreviewTest, NamesTheLineOfARecordOfAWrongLength) {
   EXPECT_THAT(result.output,
               AllOf(HasSubstr("der Import wuerde fehlschlagen bei Zeile 3, nichts geaendert.\n"
                               "Grund: Falsche Satzlaenge in Zeile 3: Laenge Soll/Ist (272/5)\n"),
-                    ::testing::ContainsRegex("Ergebnis=Probelauf Exitcode=1 gelesen=3 "
-                                             "aktualisiert=2 eingefuegt=0 geloescht=0 "
-                                             "fehlerhaft=1 ")));
+                    ::testing::ContainsRegex("Ergebnis=Probelauf Exitcode=1 Lieferung=keine "
+                                             "gelesen=3 aktualisiert=2 eingefuegt=0 "
+                                             "geloescht=0 zko=0 fehlerhaft=1 ")));
   ExpectNothingChanged(before);
 }
 

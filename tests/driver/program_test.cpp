@@ -126,7 +126,7 @@ TEST(ProgramTest, WithoutKeyNothingIsTried) {
   EXPECT_TRUE(FileExists(source));
   ASSERT_EQ(tree.LogMessages().size(), 2u);
   EXPECT_THAT(tree.LogMessages()[0], HasSubstr("Kein Schluessel"));
-  EXPECT_THAT(tree.LogMessages()[1], HasSubstr("Ladomat: Die Schluesseldatei '"));
+  EXPECT_THAT(tree.LogMessages()[1], HasSubstr("] Die Schluesseldatei '"));
 }
 
 TEST(ProgramTest, AnUnusableDatabaseSettingIsReported) {

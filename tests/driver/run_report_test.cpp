@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -125,27 +126,58 @@ TEST_P(RunReportTest, AnImportThatUpdatesInsertsAndSweeps) {
   // TERM0..2 are there and updated, TERM3..4 inserted; OLD0..3 are swept.
   engine_->Exec(Rows20P(0, 3, "TERM") + Rows20P(0, 4, "OLD"));
   ExpectFrame(Run(testing_support::Records20P(5), {"/maxdel:60%"}, 0), Start("/MAXDEL:60%"),
-              "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 gelesen=5 "
-              "aktualisiert=3 eingefuegt=2 geloescht=4 fehlerhaft=0 Versuche=1 Sekunden=<s> "
-              "Prozess=<pid>");
+              "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 Lieferung=keine "
+              "gelesen=5 aktualisiert=3 eingefuegt=2 geloescht=4 zko=0 fehlerhaft=0 "
+              "verworfen_aktualisiert=0 verworfen_eingefuegt=0 verworfen_geloescht=0 "
+              "verworfen_zko=0 Versuche=1 Sekunden=<s> Prozess=<pid>");
 }
 
 TEST_P(RunReportTest, AnEmptyFileThatEmptiesTheTable) {
   engine_->Exec(Rows20P(0, 6, "OLD"));
   ExpectFrame(Run("", {}, 0), Start("keine"),
-              "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 gelesen=0 "
-              "aktualisiert=0 eingefuegt=0 geloescht=6 fehlerhaft=0 Versuche=1 Sekunden=<s> "
-              "Prozess=<pid>");
+              "Ladomat: Ende Dateityp=20P Ergebnis=importiert Exitcode=0 Lieferung=keine "
+              "gelesen=0 aktualisiert=0 eingefuegt=0 geloescht=6 zko=0 fehlerhaft=0 "
+              "verworfen_aktualisiert=0 verworfen_eingefuegt=0 verworfen_geloescht=0 "
+              "verworfen_zko=0 Versuche=1 Sekunden=<s> Prozess=<pid>");
 }
 
-// A failed run reports its last attempt and that it was rolled back. The attempts share the
-// transaction until its end: the first inserted TERM1, which the later ones find and update.
+// A failed run reports that nothing stayed, and what its last attempt did under the
+// verworfen_ names. Every attempt starts from the table as the run found it: the last one,
+// like the first, updates TERM0 and inserts TERM1.
 TEST_P(RunReportTest, AFailedRunReportsItsLastAttemptRolledBack) {
   engine_->Exec(Rows20P(0, 1, "TERM"));
   ExpectFrame(Run(testing_support::Records20P(2) + "kurz\n", {"UPD"}, 99), Start("UPD"),
-              "Ladomat: Ende Dateityp=20P Ergebnis=zurueckgerollt Exitcode=99 gelesen=3 "
-              "aktualisiert=2 eingefuegt=0 geloescht=0 fehlerhaft=1 Versuche=5 Sekunden=<s> "
-              "Prozess=<pid>");
+              "Ladomat: Ende Dateityp=20P Ergebnis=zurueckgerollt Exitcode=99 "
+              "Lieferung=Arbeitsdatei gelesen=3 aktualisiert=0 eingefuegt=0 geloescht=0 zko=0 "
+              "fehlerhaft=1 verworfen_aktualisiert=1 verworfen_eingefuegt=1 "
+              "verworfen_geloescht=0 verworfen_zko=0 Versuche=5 Sekunden=<s> Prozess=<pid>");
+}
+
+// A threshold stop reports the deletions it undid under their own name: a job adding up
+// " geloescht=" finds none.
+TEST_P(RunReportTest, AThresholdStopReportsNoDeletionThatStayed) {
+  engine_->Exec(Rows20P(0, 4, "OLD"));
+  ExpectFrame(Run(testing_support::Records20P(1), {"/MAXDEL:3"}, 95), Start("/MAXDEL:3"),
+              "Ladomat: Ende Dateityp=20P Ergebnis=zurueckgerollt Exitcode=95 "
+              "Lieferung=Arbeitsdatei gelesen=1 aktualisiert=0 eingefuegt=0 geloescht=0 zko=0 "
+              "fehlerhaft=0 verworfen_aktualisiert=0 verworfen_eingefuegt=1 "
+              "verworfen_geloescht=4 verworfen_zko=0 Versuche=1 Sekunden=<s> Prozess=<pid>");
+}
+
+// A work file that never opens was never read: the run ended before anything was written.
+TEST_P(RunReportTest, AWorkFileThatNeverOpensEndsAsAbgebrochen) {
+  tree_.Put("in.20p", "");
+  std::filesystem::remove(tree_.Path("in.20p"));
+  std::filesystem::create_directory(tree_.Path("in.20p"));
+  const WorkTree::Result result = tree_.Run({"in.20p", "20P"}, engine_->Env());
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  std::vector<std::string> frame;
+  for (const std::string& line : testing_support::LogLinesOf(tree_.LogText())) {
+    if (testing_support::IsRunFrameLine(line)) frame.push_back(line);
+  }
+  ASSERT_EQ(frame.size(), 2u);
+  EXPECT_THAT(frame[1], ::testing::HasSubstr(" Ergebnis=abgebrochen Exitcode=99 "
+                                             "Lieferung=Arbeitsdatei gelesen=0 "));
 }
 
 // A run that ends before it writes anything (here: no source file) says so.
@@ -159,9 +191,10 @@ TEST_P(RunReportTest, ARunWithoutASourceEndsBeforeItWrites) {
   ExpectFrame(frame,
               "Ladomat: Start Dateityp=20P Prozess=<pid> Version=" LADOMAT_VERSION
               " Optionen='keine' Quelldatei='fehlt.20p' Arbeitsdatei='fehlt.wrk'",
-              "Ladomat: Ende Dateityp=20P Ergebnis=abgebrochen Exitcode=90 gelesen=0 "
-              "aktualisiert=0 eingefuegt=0 geloescht=0 fehlerhaft=0 Versuche=0 Sekunden=<s> "
-              "Prozess=<pid>");
+              "Ladomat: Ende Dateityp=20P Ergebnis=abgebrochen Exitcode=90 Lieferung=keine "
+              "gelesen=0 aktualisiert=0 eingefuegt=0 geloescht=0 zko=0 fehlerhaft=0 "
+              "verworfen_aktualisiert=0 verworfen_eingefuegt=0 verworfen_geloescht=0 "
+              "verworfen_zko=0 Versuche=0 Sekunden=<s> Prozess=<pid>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RunReportTest, ::testing::Values("SQLite", "MariaDB"),

@@ -92,7 +92,11 @@ class ScriptedSession : public db::SessionApi {
     g_events.push_back("commit");
     return commitResult;
   }
-  void Rollback() override { g_events.push_back("rollback"); }
+  int Rollback() override {
+    g_events.push_back("rollback");
+    return rollbackResult;
+  }
+  int rollbackResult = 0;
   db::Connection* connection() override { return &connection_; }
   const std::string& DatabaseType() const override { return dbType; }
   // As the session does, what the engine said of the last failure, on a line of its own.
@@ -246,9 +250,9 @@ TEST_F(RunTest, ABadMaxDelEndsWith90BeforeTheConnect) {
     EXPECT_TRUE(g_events.empty() || g_events == std::vector<std::string>{"session:QWERTYU"})
         << ::testing::PrintToString(g_events);
     EXPECT_THAT(log.Messages(),
-                ElementsAre(std::string("Ladomat: Ungueltige Loeschgrenze '") + bad +
+                ElementsAre(std::string("Ladomat: [20P <pid>] Ungueltige Loeschgrenze '") + bad +
                             "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent "
-                            "von 0 bis 100)."));
+                            "von 0 bis 100). Quelldatei='" + source + "'"));
     EXPECT_TRUE(FileExists(source));
   }
   session = std::make_unique<ScriptedSession>();
@@ -278,34 +282,42 @@ TEST_F(RunTest, UnknownTypeIsFoundAfterTheRename) {
   EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen"));  // no commit, no rollback
 }
 
-// A source that is not there, or cannot be renamed, ends the run with 90 and leaves the work
-// file of an earlier run: it may be the only copy of a delivery that failed and waits for
-// repair. The added line names the source and the system's reason.
+// A source that is not there, cannot be renamed or cannot be read ends the run with 90 and
+// leaves the work file of an earlier run: it may be the only copy of a delivery that failed
+// and waits for repair. The added line names the source and the system's reason.
 TEST_F(RunTest, ASourceThatCannotBeRenamedKeepsTheEarlierWorkFile) {
   const std::string missing = dir / "gone.20p";
   const std::string work = dir / "gone.wrk";
   const std::string kept = " Die Arbeitsdatei '" + work + "' eines frueheren Laufs bleibt erhalten.";
+  const std::string renameFails = "' kann nicht in '" + work + "' umbenannt werden: ";
+  const std::string readFails = "' kann nicht gelesen werden: ";
   struct Case {
     const char* name;
     std::function<void()> prepare;
-    std::string reason;
+    std::string reason;  // after the source's name
     bool earlierWork;
   } cases[] = {
       {"missing source, earlier work file", [&] { WriteFile(work, "old delivery\n"); },
-       "No such file or directory", true},
-      {"missing source, no work file", [] {}, "No such file or directory", false},
+       renameFails + "No such file or directory.", true},
+      {"missing source, no work file", [] {}, renameFails + "No such file or directory.", false},
       {"a folder as source",
        [&] {
          std::filesystem::create_directory(missing);
          WriteFile(work, "old delivery\n");
        },
-       "Not a directory", true},
+       readFails + "Is a directory.", true},
+      {"a dangling link as source",
+       [&] {
+         std::filesystem::create_symlink(dir / "nowhere.20p", missing);
+         WriteFile(work, "old delivery\n");
+       },
+       readFails + "No such file or directory.", true},
       {"a folder in the way of the work name",
        [&] {
          WriteFile(missing, "new delivery\n");
          std::filesystem::create_directories(work + "/inside");
        },
-       "Is a directory", false},
+       renameFails + "Is a directory.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,13 +329,24 @@ TEST_F(RunTest, ASourceThatCannotBeRenamedKeepsTheEarlierWorkFile) {
     EXPECT_EQ(RunWith({missing, "20P"}), 90);
     EXPECT_THAT(log.Messages(),
                 ElementsAre("Quelldatei auf Server nicht gefunden.",
-                            "Ladomat: Die Quelldatei '" + missing + "' kann nicht in '" + work +
-                                "' umbenannt werden: " + c.reason + "." +
+                            "Ladomat: [20P <pid>] Die Quelldatei '" + missing + c.reason +
                                 (c.earlierWork ? kept : "")));
     if (c.earlierWork) {
       EXPECT_EQ(ReadFile(work), "old delivery\n");
     }
   }
+}
+
+// Without an earlier work file there is nothing to keep: a source that cannot be read is
+// renamed as the run always did, and the attempts say that the work file does not open.
+TEST_F(RunTest, ADanglingLinkWithoutAnEarlierWorkFileFailsItsAttempts) {
+  std::filesystem::remove(source);
+  std::filesystem::create_symlink(dir / "nowhere.20p", source);
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "in.wrk"));
+  const std::vector<std::string> messages = log.Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Oeffnen der Datei fehlgeschlagen."), 5);
+  EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
 }
 
 TEST_F(RunTest, AWorkFileGivenAsSourceIsImportedNotDeleted) {
@@ -363,15 +386,24 @@ TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
                                     "dbDisconnect", "commit"));
 }
 
+// Every attempt after a failed one starts from the tables as they were when the run began:
+// what the failed attempt wrote is rolled back before the wait.
 TEST_F(RunTest, FiveFailedAttemptsRollBack) {
   g_importStatuses = {kWrong, kWrong, kWrong, kWrong, kWrong};
   EXPECT_EQ(RunWith({source, "20P"}), 99);
-  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen", "import:record\n",
-                                    "import:record\n", "import:record\n", "import:record\n",
-                                    "import:record\n", "dbDisconnect", "rollback"));
+  EXPECT_THAT(g_events,
+              ElementsAre("session:QWERTYU", "dbOpen", "import:record\n", "rollback",
+                          "import:record\n", "rollback", "import:record\n", "rollback",
+                          "import:record\n", "rollback", "import:record\n", "dbDisconnect",
+                          "rollback"));
   EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
+  auto rolledBack = [](int attempt) {
+    return "Ladomat: [20P <pid>] Versuch " + std::to_string(attempt) +
+           " zurueckgerollt; der naechste Versuch beginnt beim Stand vor dem Lauf.";
+  };
   EXPECT_THAT(log.Messages(),
-              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert "
+              ElementsAre(rolledBack(1), rolledBack(2), rolledBack(3), rolledBack(4),
+                          "Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert "
                           "werden!"));
   EXPECT_TRUE(FileExists(dir / "in.wrk"));
 }
@@ -415,13 +447,14 @@ TEST_F(RunTest, WorkFileThatCannotBeOpenedFailsTheAttempt) {
   g_workFile = dir / "in.wrk";
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   std::vector<std::string> messages = log.Messages();
-  ASSERT_EQ(messages.size(), 9u);
-  for (int i = 0; i < 8; i += 2) {
+  ASSERT_EQ(messages.size(), 10u);
+  EXPECT_THAT(messages[0], HasSubstr("Versuch 1 zurueckgerollt"));
+  for (int i = 1; i < 9; i += 2) {
     EXPECT_EQ(messages[i], "Oeffnen der Datei fehlgeschlagen.");
-    EXPECT_EQ(messages[i + 1], "Ladomat: Die Arbeitsdatei '" + g_workFile +
+    EXPECT_EQ(messages[i + 1], "Ladomat: [20P <pid>] Die Arbeitsdatei '" + g_workFile +
                                    "' kann nicht geoeffnet werden: No such file or directory.");
   }
-  EXPECT_EQ(messages[8],
+  EXPECT_EQ(messages[9],
             "Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert werden!");
   EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
   EXPECT_EQ(g_events.back(), "rollback");
@@ -434,7 +467,7 @@ TEST_F(RunTest, ADirectoryDoesNotOpenAsWorkFile) {
   EXPECT_THAT(log.Messages(),
               ::testing::IsSupersetOf(std::vector<std::string>{
                   "Oeffnen der Datei fehlgeschlagen.",
-                  "Ladomat: Die Arbeitsdatei '" + dir / "in.wrk" +
+                  "Ladomat: [20P <pid>] Die Arbeitsdatei '" + dir / "in.wrk" +
                       "' kann nicht geoeffnet werden: Is a directory."}));
 }
 
@@ -493,7 +526,7 @@ TEST_F(RunTest, WithoutAKeyTheRunEndsBeforeConnecting) {
   EXPECT_TRUE(FileExists(source));
   EXPECT_THAT(log.Messages(),
               ElementsAre(HasSubstr("LADOMAT_KEY"),
-                          "Ladomat: Die Schluesseldatei '" + deps.keyFilePath +
+                          "Ladomat: [20P <pid>] Die Schluesseldatei '" + deps.keyFilePath +
                               "' gibt keinen Schluessel her: No such file or directory."));
   // An empty key file, and one whose first line holds only blanks.
   for (const auto& [content, reason] :
@@ -502,7 +535,7 @@ TEST_F(RunTest, WithoutAKeyTheRunEndsBeforeConnecting) {
     WriteFile(deps.keyFilePath, content);
     std::remove(log.logPath().c_str());
     EXPECT_EQ(RunWith({source, "20P"}), 99);
-    EXPECT_EQ(log.Messages().back(), "Ladomat: Die Schluesseldatei '" + deps.keyFilePath +
+    EXPECT_EQ(log.Messages().back(), "Ladomat: [20P <pid>] Die Schluesseldatei '" + deps.keyFilePath +
                                          "' gibt keinen Schluessel her: " + reason + ".");
   }
 }

@@ -71,7 +71,7 @@ void TenRowsAndAFileOfTwo(const Target& target, testing_support::WorkTree& tree)
     if (c.exitCode == 95) {
       EXPECT_EQ(messages.size(), 2u) << tree.LogText();
       EXPECT_THAT(messages, Contains(::testing::StartsWith(
-                                "Ladomat: Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, "
+                                "Ladomat: [20P <pid>] Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, "
                                 "erlaubt sind hoechstens ")));
       EXPECT_THAT(messages, Contains(testing_support::NotImportedLine("20P")));
       // The work file stays, as after any failed run.
@@ -95,7 +95,7 @@ TEST(DeleteLimitTest, StopsASweepPastTheThresholdOnSqlite) {
   EXPECT_EQ(tree.Run({"in.20p", "20P", "/MAXDEL:50%"}, {{"LADOMAT_DB", db.Setting()}}).exitCode,
             95);
   EXPECT_THAT(tree.LogMessages(),
-              Contains("Ladomat: Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, erlaubt "
+              Contains("Ladomat: [20P <pid>] Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, erlaubt "
                        "sind hoechstens 50% von 10 markierten Zeilen = 5 (/MAXDEL). Import "
                        "abgebrochen, nichts geaendert!"));
 }

@@ -159,7 +159,9 @@ TEST_F(IdnTest, FailedInsertNamesTheAwn) {
                          true));
 }
 
-// The length message quotes the line up to where the PIN starts, never the PIN.
+// The length message quotes the line up to where the PIN could start, never the PIN: in a
+// line two characters longer than the short record, the PIN may stand two characters early
+// (a long record that lost two of them), so the quote ends at 140.
 TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
   Identity id;
   id.pin = "SECRETPIN12345";
@@ -169,7 +171,7 @@ TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
   EXPECT_EQ(tree.LogText().find("SECRETPIN"), std::string::npos);
   EXPECT_EQ(tree.LogMessages(),
             FiveFailedAttempts("IDN",
-                               WrongLength({"Falsche Satzlaenge! '" + line.substr(0, 142) +
+                               WrongLength({"Falsche Satzlaenge! '" + line.substr(0, 140) +
                                             "' Laenge Soll/Ist (368/366)"},
                                            1),
                                false));
