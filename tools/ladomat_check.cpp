@@ -16,6 +16,9 @@
 // statements in the session's one transaction, reports what it would change, and rolls
 // everything back. It never renames the file and writes no log: every message of the import
 // goes to the tool's output.
+//
+// With --log the tool reads the run log instead, by default the installation's own, and
+// reports its runs one line each (tools/LogReport.h); it opens the log for reading only.
 
 #include <algorithm>
 #include <cerrno>
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -42,6 +46,7 @@
 #include "support/Secure.h"
 #include "support/Text.h"
 #include "support/TextFile.h"
+#include "tools/LogReport.h"
 
 namespace {
 
@@ -83,7 +88,18 @@ std::string Usage() {
          "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
          "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
          "           Datenbankverbindung, 3 kein Satz in der Datei, der Import wuerde Zeilen\n"
-         "           loeschen\n";
+         "           loeschen\n"
+         "\n"
+         "Aufruf: ladomat_check --log [--alt] [--seit 'JJJJ-MM-TT hh:mm'] [--meldungen] "
+         "[Protokolldatei]\n"
+         "  Zeigt die Laeufe des Protokolls, einen je Zeile (ohne Protokolldatei das der\n"
+         "  Installation, vom Arbeitsverzeichnis aus wie beim Programm). Aendert nichts.\n"
+         "  --alt: liest davor das rotierte alte Protokoll (.old)\n"
+         "  --seit: nur Laeufe, die seit dieser Zeit begannen\n"
+         "  --meldungen: unter jedem Lauf seine Zeilen des Protokolls\n"
+         "Exit-Code: 0 jeder gezeigte Lauf endete mit 0, 1 ein Lauf schlug fehl, wurde\n"
+         "           abgewiesen oder hat keine Ende-Zeile (OHNE ENDE), 2 falscher Aufruf oder\n"
+         "           Protokoll nicht lesbar\n";
 }
 
 // Values the type's rules put into the integer slots of a record, as the type's intSlots name
@@ -334,102 +350,128 @@ std::string Reason(int error) {
   }
 }
 
-int Check(const Options& options, const import::FileType& type) {
-  support::TextFile file(options.path);
+// What the check finds on its way through the file.
+struct Findings {
+  long records = 0;
+  long rejected = 0;
+  std::vector<std::pair<std::size_t, long>> byLength;  // accepted length, records
+  std::string stop;     // where and why the import would stop; empty if it would not
+  std::string shown;    // the record of --show, or why it is not shown
+  std::string endMark;  // the report of a Ctrl-Z inside the file
+  Position at;          // where the next read starts
+};
+
+// Opens the file and chooses its record lengths as the import does; prints why not and
+// returns false when it cannot be read.
+bool OpenForCheck(const Options& options, const import::FileType& type, support::TextFile& file,
+                  import::RecordLengths& lengths) {
   if (!file.IsOpen()) {
     std::cerr << "ladomat_check: " << options.path
               << " kann nicht gelesen werden: " << Reason(file.Error()) << '\n';
-    return kExitUsage;
+    return false;
   }
-  import::RecordLengths lengths{};
   if (!import::ChooseRecordLengths(type, file, lengths)) {
     std::cerr << "ladomat_check: Lesefehler in " << options.path << ": " << Reason(file.Error())
               << '\n';
-    return kExitUsage;
+    return false;
   }
+  return true;
+}
 
+void PrintHeading(const Options& options, const import::FileType& type,
+                  const import::RecordLengths& lengths) {
   std::cout << "Datei: " << options.path << "\nDateityp: " << type.name << ", Satzlaenge "
             << AcceptedLengths(lengths) << " (Zeilenumbruch mitgezaehlt)";
   if (type.lengthChoice == import::LengthChoice::kPerFile) {
     std::cout << ", fuer die ganze Datei von ihrer ersten Zeile gewaehlt";
   }
   std::cout << "\n";
+}
 
-  long records = 0;
-  long rejected = 0;
-  std::vector<std::pair<std::size_t, long>> byLength;  // accepted length, records
-  for (std::size_t length : lengths.accepted) {
-    if (length != 0) byLength.emplace_back(length, 0);
+// The import stops at a Ctrl-Z with data behind it before it looks at the line that the
+// Ctrl-Z cut off, and reads nothing behind it: found.at stands on the Ctrl-Z. Returns whether
+// there is one.
+bool EndMarkInside(const support::TextFile& file, Findings& found) {
+  if (!file.DataAfterEndMark()) return false;
+  ++found.rejected;
+  const std::string where = "Zeile " + std::to_string(file.EndMarkLine());
+  found.endMark = where + ", Zeichen " + std::to_string(found.at.column) +
+                  ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Datei, dahinter folgen "
+                  "weitere Daten, die der Import nicht liest\n";
+  if (found.stop.empty()) found.stop = where + " mit \"Strg-Z innerhalb der Schnittstellendatei\"";
+  return true;
+}
+
+// One record, read from start: rejected (and reported, up to the limit) or counted by its
+// length; shown when it is the record of --show.
+void CheckRecord(const Options& options, const import::FileType& type,
+                 const import::RecordLengths& lengths, const std::string& line,
+                 const Position& start, Findings& found) {
+  ++found.records;
+  if (!lengths.Accepts(line.size())) {
+    if (found.stop.empty()) found.stop = start.Text() + " mit \"Falsche Satzlaenge\"";
+    if (++found.rejected <= kReportLimit) {
+      std::cout << start.Text() << " (Satz " << found.records << "): Laenge " << line.size()
+                << (line.back() == '\n' ? " mit Zeilenumbruch" : "") << ", erwartet "
+                << AcceptedLengths(lengths) << ": " << QuoteStart(type, line) << "\n";
+    }
+    if (found.records == options.show) {
+      found.shown = "Satz " + std::to_string(found.records) + " (" + start.Text() +
+                    ") wird abgewiesen; der Import schneidet ihn nicht.\n";
+    }
+    return;
   }
-  std::sort(byLength.begin(), byLength.end());
-  std::string stop;  // where and why the import would stop; empty if it would not
-  std::string shown;
-  std::string endMark;  // the report of a Ctrl-Z inside the file
+  for (auto& [length, count] : found.byLength) {
+    if (length == line.size()) ++count;
+  }
+  if (found.records == options.show) {
+    found.shown = ShowRecord(type, lengths, line, found.records, start);
+  }
+}
 
-  Position at;
-  // The import stops at a Ctrl-Z with data behind it before it looks at the line that the
-  // Ctrl-Z cut off, and reads nothing behind it: at stands on the Ctrl-Z.
-  auto endMarkInside = [&]() {
-    if (!file.DataAfterEndMark()) return false;
-    ++rejected;
-    const std::string where = "Zeile " + std::to_string(file.EndMarkLine());
-    endMark = where + ", Zeichen " + std::to_string(at.column) +
-              ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Datei, dahinter folgen weitere "
-              "Daten, die der Import nicht liest\n";
-    if (stop.empty()) stop = where + " mit \"Strg-Z innerhalb der Schnittstellendatei\"";
-    return true;
-  };
+// Reads the file to its end, to a Ctrl-Z inside it or to a failed read.
+Findings ScanFile(const Options& options, const import::FileType& type,
+                  const import::RecordLengths& lengths, support::TextFile& file) {
+  Findings found;
+  for (std::size_t length : lengths.accepted) {
+    if (length != 0) found.byLength.emplace_back(length, 0);
+  }
+  std::sort(found.byLength.begin(), found.byLength.end());
   std::string line;
   while (file.ReadLine(lengths.readLimit, line)) {
     // A read that failed may have cut the line short: it is no line of the file, and the
-    // read error is reported below, as the import stops at it.
+    // read error is reported after the scan, as the import stops at it.
     if (file.Failed()) break;
-    const Position start = at;
-    at.Advance(line);
-    if (endMarkInside()) break;
+    const Position start = found.at;
+    found.at.Advance(line);
+    if (EndMarkInside(file, found)) break;
     if (import::IsBareLineBreak(line)) continue;
-    ++records;
-    if (!lengths.Accepts(line.size())) {
-      if (stop.empty()) stop = start.Text() + " mit \"Falsche Satzlaenge\"";
-      if (++rejected <= kReportLimit) {
-        std::cout << start.Text() << " (Satz " << records << "): Laenge " << line.size()
-                  << (line.back() == '\n' ? " mit Zeilenumbruch" : "") << ", erwartet "
-                  << AcceptedLengths(lengths) << ": " << QuoteStart(type, line) << "\n";
-      }
-      if (records == options.show) {
-        shown = "Satz " + std::to_string(records) + " (" + start.Text() +
-                ") wird abgewiesen; der Import schneidet ihn nicht.\n";
-      }
-      continue;
-    }
-    for (auto& [length, count] : byLength) {
-      if (length == line.size()) ++count;
-    }
-    if (records == options.show) shown = ShowRecord(type, lengths, line, records, start);
+    CheckRecord(options, type, lengths, line, start, found);
   }
-  if (endMark.empty()) endMarkInside();
-  if (file.Failed()) {
-    std::cerr << "ladomat_check: Lesefehler in " << options.path << " nach Zeile " << at.line - 1
-              << ": " << Reason(file.Error()) << '\n';
-    return kExitUsage;
-  }
+  if (found.endMark.empty()) EndMarkInside(file, found);
+  return found;
+}
+
+// The rejected lines not listed, the Ctrl-Z, the record shown, the counts and the result.
+void PrintFindings(const import::FileType& type, const import::RecordLengths& lengths,
+                   const Findings& found) {
   // The Ctrl-Z, the last line read, is reported even behind the limit.
-  const long listed = rejected - (endMark.empty() ? 0 : 1);
+  const long listed = found.rejected - (found.endMark.empty() ? 0 : 1);
   if (listed > kReportLimit) {
     std::cout << "... und " << listed - kReportLimit
               << " weitere abgewiesene Zeilen, nicht einzeln gezeigt\n";
   }
-  std::cout << endMark << shown;
+  std::cout << found.endMark << found.shown;
 
-  std::cout << "Saetze gelesen: " << records << "\n";
-  for (const auto& [length, count] : byLength) {
+  std::cout << "Saetze gelesen: " << found.records << "\n";
+  for (const auto& [length, count] : found.byLength) {
     std::cout << "  Laenge " << length << LayoutName(type, lengths, length) << ": " << count
               << "\n";
   }
-  std::cout << "Zeilen abgewiesen: " << rejected << "\n";
-  const bool empty = records == 0 && rejected == 0;
-  if (!stop.empty()) {
-    std::cout << "Ergebnis: der Import wuerde bei " << stop << " abbrechen.\n";
+  std::cout << "Zeilen abgewiesen: " << found.rejected << "\n";
+  const bool empty = found.records == 0 && found.rejected == 0;
+  if (!found.stop.empty()) {
+    std::cout << "Ergebnis: der Import wuerde bei " << found.stop << " abbrechen.\n";
   } else if (empty && type.sweep != nullptr) {
     std::cout << "Ergebnis: die Datei enthaelt keinen Satz. Der Import wuerde jede Zeile des "
                  "Dateityps "
@@ -444,13 +486,27 @@ int Check(const Options& options, const import::FileType& type) {
     std::cout << "Ergebnis: Satzlaengen und Zeilenaufbau in Ordnung (die Datenbank prueft die "
                  "Werte erst beim Import).\n";
   }
+}
 
-  if (options.show > records) {
-    std::cerr << "ladomat_check: Satz " << options.show << " gibt es nicht, die Datei hat "
-              << records << " Saetze\n";
+int Check(const Options& options, const import::FileType& type) {
+  support::TextFile file(options.path);
+  import::RecordLengths lengths{};
+  if (!OpenForCheck(options, type, file, lengths)) return kExitUsage;
+  PrintHeading(options, type, lengths);
+  const Findings found = ScanFile(options, type, lengths, file);
+  if (file.Failed()) {
+    std::cerr << "ladomat_check: Lesefehler in " << options.path << " nach Zeile "
+              << found.at.line - 1 << ": " << Reason(file.Error()) << '\n';
     return kExitUsage;
   }
-  if (rejected > 0) return kExitRejected;
+  PrintFindings(type, lengths, found);
+  if (options.show > found.records) {
+    std::cerr << "ladomat_check: Satz " << options.show << " gibt es nicht, die Datei hat "
+              << found.records << " Saetze\n";
+    return kExitUsage;
+  }
+  if (found.rejected > 0) return kExitRejected;
+  const bool empty = found.records == 0 && found.rejected == 0;
   return empty && type.sweep != nullptr ? kExitEmpty : kExitAccepted;
 }
 
@@ -615,9 +671,100 @@ int Preview(const std::vector<std::string>& givenArgs) {
   return PrintVerdict(arguments.FileType(), result);
 }
 
+// ---- The runs of the log (--log) ----
+
+struct LogOptions {
+  std::string path;  // "" for the installation's log
+  bool old = false;  // the rotated old log first
+  logreport::ReportOptions report;
+};
+
+// Parses the arguments of --log (which may stand anywhere among them); prints why not and
+// returns false on a usage error.
+bool ParseLogOptions(const std::vector<std::string>& args, LogOptions& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--log") continue;
+    if (arg == "--alt") {
+      options.old = true;
+    } else if (arg == "--meldungen") {
+      options.report.messages = true;
+    } else if (arg == "--seit") {
+      options.report.since = i + 1 < args.size() ? logreport::SinceStamp(args[++i]) : "";
+      if (options.report.since.empty()) {
+        std::cerr << "ladomat_check: --seit braucht eine Zeit 'JJJJ-MM-TT hh:mm' (oder "
+                     "'JJJJ-MM-TT', 'JJJJ-MM-TT hh:mm:ss')\n";
+        return false;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+      std::cerr << "ladomat_check: unbekannte Option " << arg << '\n';
+      return false;
+    } else if (!options.path.empty()) {
+      std::cerr << "ladomat_check: --log liest eine Protokolldatei\n";
+      return false;
+    } else {
+      options.path = arg;
+    }
+  }
+  return true;
+}
+
+// Reads the whole file, opened for reading only; 0, or the errno value of the failure.
+int ReadWhole(const std::string& path, std::string& content) {
+  errno = 0;
+  support::UniqueFile file(std::fopen(path.c_str(), "rb"));
+  if (!file) return errno != 0 ? errno : EIO;
+  std::vector<char> buffer(1 << 16);
+  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
+    content.append(buffer.data(), n);
+  }
+  if (std::ferror(file.get()) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+// Reports the runs of the log; the rotated old log first with --alt, where there is one.
+int LogReport(const std::vector<std::string>& args) {
+  LogOptions options;
+  if (!ParseLogOptions(args, options)) {
+    std::cerr << Usage();
+    return kExitUsage;
+  }
+  const bool own = options.path.empty();
+  const std::string log = own ? support::NativePath(support::kLogPath) : options.path;
+  // Rotation keeps the log's name with ".old" in place of its extension.
+  const std::string old = own ? support::NativePath(support::kOldLogPath)
+                              : std::filesystem::path(log).replace_extension(".old").string();
+  logreport::LogReader reader;
+  std::string read;
+  if (options.old) {
+    std::string content;
+    const int error = ReadWhole(old, content);
+    if (error != 0 && error != ENOENT) {
+      std::cerr << "ladomat_check: " << old << " kann nicht gelesen werden: " << Reason(error)
+                << '\n';
+      return kExitUsage;
+    }
+    reader.Read(content);
+    read = old + (error == ENOENT ? " (nicht vorhanden)" : "") + ", ";
+  }
+  std::string content;
+  const int error = ReadWhole(log, content);
+  if (error != 0) {
+    std::cerr << "ladomat_check: " << log << " kann nicht gelesen werden: " << Reason(error)
+              << '\n';
+    return kExitUsage;
+  }
+  reader.Read(content);
+  const logreport::Report report = logreport::MakeReport(reader.log(), options.report);
+  std::cout << "Protokoll: " << read << log << "\n" << report.text;
+  return report.exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::find(args.begin(), args.end(), "--log") != args.end()) return LogReport(args);
   if (argc >= 2 && std::string_view(argv[1]) == "--db") {
     return Preview(std::vector<std::string>(argv + 2, argv + argc));
   }

@@ -8,7 +8,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -277,6 +279,53 @@ TEST(WineTest, ASourceOnADrivePathWithBlanksAndUmlauts) {
   EXPECT_FALSE(FileExists(source));
   EXPECT_EQ(ReadFile(folder + "/Lieferung März.wrk"), testing_support::Records20P(2, "\r\n"));
   EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "2");
+}
+
+// The Windows build of ladomat_check reads the log that the Windows program wrote (CR LF line
+// ends, the Windows paths) from the program's working directory, and reports it as the Linux
+// build of the tool does.
+TEST(WineTest, CheckToolReportsTheRunsOfTheLog) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  WorkTree tree(Windows());
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  tree.Put("in.20p", testing_support::Records20P(3, "\r\n"));
+  ASSERT_EQ(tree.Run({"in.20p", "20p"}, server.OdbcEnv()).exitCode, 0) << tree.LogText();
+  ASSERT_EQ(tree.Run({"fehlt.20p", "20p"}, server.OdbcEnv()).exitCode, 90) << tree.LogText();
+  ASSERT_EQ(tree.Run({"in.20p", "20p", "/MAXDEL=10"}, server.OdbcEnv()).exitCode, 90);
+  ASSERT_TRUE(OnlyCrLf(tree.LogText()));
+  const std::string bin = fs::path(tree.Path("x")).parent_path().string();
+
+  testing_support::Spawn check;
+  check.argv = Windows().command;
+  check.argv.back() = (fs::path(check.argv.back()).parent_path() / "ladomat_check.exe").string();
+  check.argv.push_back("--log");
+  check.workDir = bin;
+  check.env = Windows().env;
+  check.outputPath = tree.root() + "/check.out";
+  const int onWindows = testing_support::RunProgram(check);
+  const std::string windowsReport = ReadFile(check.outputPath);
+
+  const std::string linuxCheck =
+      "cd " + testing_support::ShellQuote(bin) + " && " +
+      testing_support::ShellQuote(testing_support::BinaryDir() + "/ladomat_check") + " --log >" +
+      testing_support::ShellQuote(tree.root() + "/linux.out");
+  const int status = std::system(linuxCheck.c_str());
+  const std::string linuxReport = ReadFile(tree.root() + "/linux.out");
+
+  EXPECT_EQ(onWindows, 1) << windowsReport;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << linuxReport;
+  EXPECT_TRUE(OnlyCrLf(windowsReport)) << windowsReport;
+  EXPECT_THAT(windowsReport,
+              ::testing::StartsWith("Protokoll: ..\\..\\Quarvelin_php\\log\\ladomat.log\r\n"));
+  EXPECT_THAT(windowsReport, HasSubstr(" importiert        0        3 "));
+  EXPECT_THAT(windowsReport, HasSubstr(" abgebrochen      90 "));
+  EXPECT_THAT(windowsReport, HasSubstr(" abgewiesen       90 "));
+  std::string asOnLinux = WithoutCr(windowsReport);
+  asOnLinux.replace(0, asOnLinux.find('\n'), "Protokoll: ../../Quarvelin_php/log/ladomat.log");
+  EXPECT_EQ(asOnLinux, linuxReport);
 }
 
 }  // namespace
