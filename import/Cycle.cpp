@@ -16,7 +16,11 @@ bool Succeeded(int code) { return code == 0 || code == db::kSqlNotFound; }
 
 long DeleteLimit::Allowed(long marked) const {
   if (kind == Kind::kRows) return value;
-  if (kind == Kind::kPercent) return marked > 0 ? marked * value / 100 : 0;
+  // In 64 bits: a long of the Windows build holds 32, and marked * value would overflow
+  // above some 21 million marked rows.
+  if (kind == Kind::kPercent) {
+    return marked > 0 ? static_cast<long>(static_cast<long long>(marked) * value / 100) : 0;
+  }
   return marked;
 }
 

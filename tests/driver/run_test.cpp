@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <tuple>
 
@@ -12,7 +13,9 @@
 #include <functional>
 #include <sstream>
 
+#include "support/Env.h"
 #include "support/Log.h"
+#include "tests/common/FaultyFiles.h"
 #include "tests/common/Testing.h"
 
 namespace {
@@ -130,7 +133,7 @@ class RunTest : public ::testing::Test {
 
   int RunWith(std::vector<std::string> args) { return driver::Run(args, deps); }
 
-  testing_support::FakeEnv env;
+  testing_support::FaultyFiles env;
   testing_support::LogCapture log;
   testing_support::TempDir dir;
   testing_support::ScopedEnvVar keyVar{"LADOMAT_KEY", "QWERTYU"};
@@ -257,6 +260,116 @@ TEST_F(RunTest, ABadMaxDelEndsWith90BeforeTheConnect) {
   }
   session = std::make_unique<ScriptedSession>();
   EXPECT_EQ(RunWith({source, "20P", "/MAXDEL:1", "/MAXDEL:2"}), 90);
+}
+
+// A threshold written onto the type argument would be lost if only the type's first three
+// characters were read: it is refused like any other bad threshold, before anything happens.
+TEST_F(RunTest, AThresholdOnTheTypeArgumentIsRefused) {
+  for (const char* type : {"20P/MAXDEL:5", "20p/maxdel:0", "20P:/MAXDEL:5", "20PMAXDEL"}) {
+    SCOPED_TRACE(type);
+    g_events.clear();
+    session = std::make_unique<ScriptedSession>();
+    std::remove(log.logPath().c_str());
+    EXPECT_EQ(RunWith({source, type}), 90);
+    EXPECT_TRUE(g_events.empty()) << ::testing::PrintToString(g_events);
+    EXPECT_THAT(log.Messages(),
+                ElementsAre(std::string("Ladomat: [20P <pid>] Ungueltige Loeschgrenze '") + type +
+                            "' (erlaubt einmal /MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent "
+                            "von 0 bis 100). Quelldatei='" + source + "'"));
+    EXPECT_TRUE(FileExists(source));
+  }
+}
+
+// An argument that sets nothing is still ignored, and named after the start line: a typo
+// such as UDP for UPD shows in the log. Control characters show escaped.
+TEST_F(RunTest, IgnoredArgumentsAreNamed) {
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {{"UDP"}, {"Argument 'UDP' unbekannt, ignoriert"}},
+      {{"UPD"}, {}},
+      {{"upd", "/MAXDEL:5"}, {}},
+      {{"/D", "UPD"},
+       {"Argument '/D' an Stelle 3 ohne Wirkung (UPD gilt nur als drittes, /D nur als drittes "
+        "von dreien oder viertes Argument), ignoriert",
+        "Argument 'UPD' an Stelle 4 ohne Wirkung (UPD gilt nur als drittes, /D nur als drittes "
+        "von dreien oder viertes Argument), ignoriert"}},
+      {{"UPD", "x", "UPD\r\x01"},
+       {"Argument 'x' unbekannt, ignoriert", "Argument 'UPD\\r\\x01' unbekannt, ignoriert"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    session = std::make_unique<ScriptedSession>();
+    std::remove(log.logPath().c_str());
+    WriteFile(source, "record\n");
+    std::vector<std::string> args{source, "20P"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    EXPECT_EQ(RunWith(args), 0);
+    std::vector<std::string> expected;
+    for (const std::string& note : c.notes) expected.push_back("Ladomat: [20P <pid>] " + note);
+    expected.push_back("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!");
+    EXPECT_THAT(log.Messages(), ::testing::ElementsAreArray(expected));
+  }
+}
+
+// LADOMAT_LOG_TAG=1 tags every line of the run, the specified ones included; the notes then
+// do not name the run a second time. Any value other than unset, 0 or 1 is refused.
+TEST_F(RunTest, TheLogTagNamesEveryLineOfTheRun) {
+  const std::string tag = "[20P " + std::to_string(support::ProcessId()) + "] ";
+  {
+    testing_support::ScopedEnvVar on{"LADOMAT_LOG_TAG", "1"};
+    EXPECT_EQ(RunWith({source, "20P", "UDP"}), 0);
+  }
+  EXPECT_THAT(testing_support::LogLinesOf(log.Text()),
+              ElementsAre(::testing::StartsWith(tag + "Ladomat: Start Dateityp=20P "),
+                          tag + "Ladomat: Argument 'UDP' unbekannt, ignoriert",
+                          tag + "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!",
+                          ::testing::StartsWith(tag + "Ladomat: Ende Dateityp=20P ")));
+  for (const char* value : {"0", ""}) {
+    testing_support::ScopedEnvVar off{"LADOMAT_LOG_TAG", value};
+    std::remove(log.logPath().c_str());
+    session = std::make_unique<ScriptedSession>();
+    WriteFile(source, "record\n");
+    EXPECT_EQ(RunWith({source, "20P"}), 0);
+    EXPECT_EQ(testing_support::LogLinesOf(log.Text())[1],
+              "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!");
+  }
+  testing_support::ScopedEnvVar bad{"LADOMAT_LOG_TAG", "ja"};
+  std::remove(log.logPath().c_str());
+  session = std::make_unique<ScriptedSession>();
+  WriteFile(source, "record\n");
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Ladomat: [20P <pid>] Die Einstellung LADOMAT_LOG_TAG ist ungueltig "
+                          "(erlaubt: nicht gesetzt, 0 oder 1)."));
+  EXPECT_TRUE(FileExists(source));
+}
+
+// A source the job's account may not read never replaces an earlier work file.
+TEST_F(RunTest, AnUnreadableSourceKeepsTheEarlierWorkFile) {
+  const std::string work = dir / "in.wrk";
+  WriteFile(work, "old delivery\n");
+  env.openErrors[source] = EACCES;
+  EXPECT_EQ(RunWith({source, "20P"}), 90);
+  EXPECT_EQ(ReadFile(work), "old delivery\n");
+  EXPECT_TRUE(FileExists(source));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Quelldatei auf Server nicht gefunden.",
+                          "Ladomat: [20P <pid>] Die Quelldatei '" + source +
+                              "' kann nicht gelesen werden: Permission denied. Die Arbeitsdatei '" +
+                              work + "' eines frueheren Laufs bleibt erhalten."));
+}
+
+// A rename that fails through the file seam (a share that refuses it) keeps both files.
+TEST_F(RunTest, ARenameThatFailsKeepsBothFiles) {
+  env.renameErrors[source] = EBUSY;
+  EXPECT_EQ(RunWith({source, "20P"}), 90);
+  EXPECT_TRUE(FileExists(source));
+  EXPECT_FALSE(FileExists(dir / "in.wrk"));
+  EXPECT_THAT(log.Messages().back(),
+              HasSubstr("kann nicht in '" + dir / "in.wrk" +
+                        "' umbenannt werden: Device or resource busy."));
 }
 
 TEST_F(RunTest, DebugModePrintsInsteadOfLogging) {
