@@ -81,10 +81,11 @@ TEST_P(SampleTest, ImportIntoEmptyTablesGivesTheExpectedRowsAndLog) {
 
 // What `make_samples.py --layouts` prints: per sample and record length, its fields as
 // "<column>:<position>:<width>:<trimmed 1|0>". Empty with a reason in skip where python3 is
-// not installed.
+// not installed, or in failure where the script failed.
 struct SampleLayouts {
   std::map<std::string, std::map<std::size_t, Lines>> layouts;  // sample -> length -> fields
   std::string skip;
+  std::string failure;
 };
 
 const SampleLayouts& MakeSamplesLayouts() {
@@ -102,7 +103,11 @@ const SampleLayouts& MakeSamplesLayouts() {
     spawn.outputPath = output;
     const int code = testing_support::RunProgram(spawn);
     const std::string text = testing_support::ReadFile(output);
-    EXPECT_EQ(code, 0) << "samples/make_samples.py --layouts:\n" << text;
+    if (code != 0) {
+      result.failure = "samples/make_samples.py --layouts ends with " + std::to_string(code) +
+                       ":\n" + text;
+      return result;
+    }
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
@@ -139,12 +144,14 @@ Lines ProgramLayout(const import::FileType& type, std::size_t length) {
 TEST_P(SampleTest, MakeSamplesWritesTheRecordsInTheLayoutOfTheProgram) {
   const SampleLayouts& read = MakeSamplesLayouts();
   if (!read.skip.empty()) GTEST_SKIP() << read.skip;
+  ASSERT_EQ(read.failure, "");
   const std::string& code = GetParam();
   const import::FileType& type = import::FindFileType(code)->type;
   const auto sample = read.layouts.find(testing_support::SampleName(code));
-  ASSERT_NE(sample, read.layouts.end())
-      << "samples/make_samples.py --layouts prints no layout of "
-      << testing_support::SampleName(code) << ", the sample of the file type " << code;
+  if (sample == read.layouts.end()) {
+    FAIL() << "samples/make_samples.py --layouts prints no layout of "
+           << testing_support::SampleName(code) << ", the sample of the file type " << code;
+  }
   for (const auto& [length, fields] : sample->second) {
     const std::string what = "The file type " + code + ", record of " + std::to_string(length) +
                              " characters: samples/make_samples.py gives ";
