@@ -37,8 +37,7 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMark{
-    "update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
 int SQL_MGSST35P_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
@@ -71,10 +70,8 @@ const Statement kSweep{
 int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_MGSST35P_SetDelete", "mark", &kMark},
-    {"SQL_MGSST35P_Write", "update", &kUpdate},
-    {"SQL_MGSST35P_Write", "insert", &kInsert},
-    {"SQL_Gzs401Zls_Update", "update", &kZlsUpdate},
+    {"SQL_MGSST35P_SetDelete", "mark", &kMark}, {"SQL_MGSST35P_Write", "update", &kUpdate},
+    {"SQL_MGSST35P_Write", "insert", &kInsert}, {"SQL_Gzs401Zls_Update", "update", &kZlsUpdate},
     {"SQL_SST35P_Delete", "sweep", &kSweep},
 };
 

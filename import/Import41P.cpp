@@ -33,8 +33,7 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMark{
-    "update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
 int SQL_MGSST41P_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 

@@ -23,8 +23,7 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMark{
-    "update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
 int SQL_SSTFcd_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 

@@ -44,8 +44,7 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMark{
-    "update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
 int SQL_SSTMst_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 

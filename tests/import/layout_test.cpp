@@ -247,11 +247,11 @@ TEST(LayoutTest, TheStatementsGoUnderTheNamesThatTheMessagesGiveTheirOperations)
     std::map<std::string, std::set<std::string>> operationsOf;  // role kind -> operations
     for (const import::TypeStatement& named : entry.statements) {
       const std::string role(named.role);
-      const std::string kind = role == "mark" || role == "sweep" ? role
-                               : role.find("update") != std::string::npos ||
-                                       role.find("insert") != std::string::npos
-                                   ? "write"
-                                   : role;
+      const std::string kind =
+          role == "mark" || role == "sweep" ? role
+          : role.find("update") != std::string::npos || role.find("insert") != std::string::npos
+              ? "write"
+              : role;
       operationsOf[kind].insert(std::string(named.operation));
     }
     const struct {
@@ -285,12 +285,11 @@ TEST(LayoutTest, TheStatementsGoUnderTheNamesThatTheMessagesGiveTheirOperations)
             << "write message names";
       } else {
         EXPECT_EQ(listed, std::set<std::string>{name})
-            << "the " << operation.kind << " statement is listed under another name than "
-            << name << ", which its message gives";
+            << "the " << operation.kind << " statement is listed under another name than " << name
+            << ", which its message gives";
       }
       if (given.count(code) == 0) {
-        ASSERT_TRUE(hasTable) << "the closing message '" << closingMessage
-                              << "' names no table";
+        ASSERT_TRUE(hasTable) << "the closing message '" << closingMessage << "' names no table";
         EXPECT_EQ(name, "SQL_" + closing[1].str() + operation.suffix)
             << "a new type names its operations after the table of its closing line";
       }

@@ -104,8 +104,8 @@ const SampleLayouts& MakeSamplesLayouts() {
     const int code = testing_support::RunProgram(spawn);
     const std::string text = testing_support::ReadFile(output);
     if (code != 0) {
-      result.failure = "samples/make_samples.py --layouts ends with " + std::to_string(code) +
-                       ":\n" + text;
+      result.failure =
+          "samples/make_samples.py --layouts ends with " + std::to_string(code) + ":\n" + text;
       return result;
     }
     std::istringstream lines(text);

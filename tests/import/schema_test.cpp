@@ -6,9 +6,8 @@
 // mismatch names the type, the field or statement, and the script. The embedded database
 // then shows that its length checks take a text of the field's width and refuse one character
 // more, as the Oracle column does.
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -114,8 +113,8 @@ void ReadColumnList(const std::string& path, const std::string& body, Table& tab
     if (std::regex_match(item, match, check)) {
       const auto it = table.columns.find(Upper(match[1].str()));
       if (it == table.columns.end()) {
-        ADD_FAILURE() << path << ": " << table.name << " checks the length of "
-                      << match[1].str() << ", a column it does not have";
+        ADD_FAILURE() << path << ": " << table.name << " checks the length of " << match[1].str()
+                      << ", a column it does not have";
         continue;
       }
       it->second.lengthCheck = std::stoul(match[2].str());
@@ -244,8 +243,8 @@ std::string Mismatch(const Schema& schema, const std::string& table, const Colum
   if (!schema.sqlite) {
     switch (expected.kind) {
       case FieldKind::kText:
-        fits = (column.type == "VARCHAR" || column.type == "CHAR") &&
-               SizeFits(column.size, expected);
+        fits =
+            (column.type == "VARCHAR" || column.type == "CHAR") && SizeFits(column.size, expected);
         break;
       case FieldKind::kNumber:
         fits = column.type == "INT" || column.type == "INTEGER" || column.type == "BIGINT" ||
@@ -331,7 +330,8 @@ StatementColumns ColumnsOf(std::string_view statement) {
     }
     const std::vector<std::string> columns = SplitTopLevel(text.substr(open + 1, close - open - 1));
     const std::size_t first = values + 9;
-    const std::vector<std::string> given = SplitTopLevel(text.substr(first, text.rfind(')') - first));
+    const std::vector<std::string> given =
+        SplitTopLevel(text.substr(first, text.rfind(')') - first));
     EXPECT_EQ(columns.size(), given.size()) << "columns and values of " << text;
     for (std::size_t i = 0; i < columns.size() && i < given.size(); ++i) {
       result.values.push_back({columns[i], given[i], false});
@@ -388,7 +388,9 @@ const import::Field* BoundField(const import::FileType& type, const import::Stat
   return &type.layout[static_cast<std::size_t>(bind.index)];
 }
 
-bool IsToDate(const std::string& value) { return Upper(value).find("TO_DATE") != std::string::npos; }
+bool IsToDate(const std::string& value) {
+  return Upper(value).find("TO_DATE") != std::string::npos;
+}
 
 // What a value needs of its column; false for a value this test does not know.
 bool ExpectedOf(const import::FileType& type, const import::Statement& statement,
@@ -402,8 +404,9 @@ bool ExpectedOf(const import::FileType& type, const import::Statement& statement
     // A date field goes to the database through to_date, and only a date field does.
     if ((field->kind == FieldKind::kDate) != IsToDate(given.value)) {
       problem = "the field " + std::string(field->name) +
-                (field->kind == FieldKind::kDate ? " is a date, but the statement binds it without to_date"
-                                                 : " is no date, but the statement converts it with to_date");
+                (field->kind == FieldKind::kDate
+                     ? " is a date, but the statement binds it without to_date"
+                     : " is no date, but the statement converts it with to_date");
     }
     return true;
   }
@@ -466,7 +469,8 @@ TEST_P(SchemaTest, EveryFieldHasItsColumnOfItsKindAndWidthInBothScripts) {
       }
       if (column == nullptr) {
         std::string names;
-        for (const std::string& candidate : tables) names += (names.empty() ? "" : ", ") + candidate;
+        for (const std::string& candidate : tables)
+          names += (names.empty() ? "" : ", ") + candidate;
         ADD_FAILURE() << what << schema.path << " has no column " << name
                       << " in the tables of the type's statements (" << names << ")";
         continue;
