@@ -192,6 +192,8 @@ const std::vector<Schema>& Schemas() {
                                               ReadSchema("schema/mariadb.sql")};
   return schemas;
 }
+const Schema& SqliteSchema() { return Schemas()[0]; }
+const Schema& MariaDbSchema() { return Schemas()[1]; }
 
 // ---- What a column must be -----------------------------------------------------------------
 
@@ -543,7 +545,7 @@ TEST_P(SchemaTest, ItsTablesHaveTheKeyIndexAndTheCollation) {
     }
   }
   for (const std::string& table : TablesOf(registered())) {
-    const Schema& mariadb = Schemas()[1];
+    const Schema& mariadb = MariaDbSchema();
     const auto it = mariadb.tables.find(table);
     if (it == mariadb.tables.end()) continue;
     const std::string options = Upper(it->second.options);
@@ -602,7 +604,7 @@ TEST_P(SchemaTest, TheEmbeddedDatabaseTakesWhatTheFieldsHoldAndNothingLonger) {
   sqlite3_free(error);
   ASSERT_EQ(loaded, SQLITE_OK) << "schema/sqlite.sql: " << loadError;
 
-  const Schema& sqlite = Schemas()[0];
+  const Schema& sqlite = SqliteSchema();
   const std::set<std::string> tables = TablesOf(registered());
   for (const import::Field& field : type().layout) {
     if (field.name.starts_with("(")) continue;
