@@ -70,8 +70,10 @@ const Statement kSweep{
 int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_MGSST35P_SetDelete", "mark", &kMark}, {"SQL_MGSST35P_Write", "update", &kUpdate},
-    {"SQL_MGSST35P_Write", "insert", &kInsert}, {"SQL_Gzs401Zls_Update", "update", &kZlsUpdate},
+    {"SQL_MGSST35P_SetDelete", "mark", &kMark},
+    {"SQL_MGSST35P_Write", "update", &kUpdate},
+    {"SQL_MGSST35P_Write", "insert", &kInsert},
+    {"SQL_Gzs401Zls_Update", "update", &kZlsUpdate},  // a ZKO record
     {"SQL_SST35P_Delete", "sweep", &kSweep},
 };
 
