@@ -11,7 +11,7 @@
 //   SQL_Gzs112Mnd_Delete, KST and BKL sweep with SQL_<table>_Adjust, FTG, MST, MDT and FCD
 //   name their operations SQL_SST<type>_..., and 35P adds SQL_Gzs401Zls_Update. The message
 //   texts of a FileType, its statement list and the function that runs each operation all
-//   carry the message's name (a test holds them together);
+//   carry the message's name (a test holds the messages and the list together);
 // - the tables as the closing lines print them ("... Datensaetze in Gzs112Gzd eingefuegt",
 //   "... in O2002TSW eingefuegt");
 // - schema, tables and columns as the statement texts spell them (GzSystem and GZSYSTEM,
@@ -23,8 +23,7 @@
 // where a type has more), the description kFileType and the registration kRegistration<type
 // file>. Comments name tables in upper case (GZS112GZD). A type added to these has no message
 // fixed beforehand: its operations are SQL_<TABLE>_SetDelete (mark), SQL_<TABLE>_Write (update,
-// then insert) and SQL_<TABLE>_Delete (sweep), <TABLE> its table as the statements and the
-// closing line write it.
+// then insert) and SQL_<TABLE>_Delete (sweep), <TABLE> its table as its closing line writes it.
 #pragma once
 
 #include <span>
