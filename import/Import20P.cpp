@@ -23,35 +23,34 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMGSST20PSetDelete{
-    "update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GzSystem.MGSST20P  set M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_MGSST20P_SetDelete(db::Connection& db) { return Run(db, kMGSST20PSetDelete.text); }
+int SQL_MGSST20P_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSST20PWriteUpdate{
+const Statement kUpdate{
     "update GzSystem.MGSST20P  set M20Ofb=:b0,M20Dat=SYSDATE where ((((M20Trm=:b1 and "
     "M20Sch=:b2) and M20Tg1=:b3) and M20Zz2=:b4) and M20Ofv=:b5)",
     {k20POfb, k20PTrm, k20PSch, k20PTg1, k20PZz2, k20POfv}};
 
-const Statement kMGSST20PWriteInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSST20P (M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat) values "
     "(:b0,:b1,:b2,:b3,:b4,:b5,SYSDATE)",
     {k20PTrm, k20PSch, k20PTg1, k20PZz2, k20POfv, k20POfb}};
 
 int SQL_MGSST20P_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSST20PWriteUpdate, kMGSST20PWriteInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kSST20PDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSST20P  where M20Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SST20P_Delete(db::Connection& db) { return Run(db, kSST20PDelete.text); }
+int SQL_SST20P_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_MGSST20P_SetDelete", "mark", &kMGSST20PSetDelete},
-    {"SQL_MGSST20P_Write", "update", &kMGSST20PWriteUpdate},
-    {"SQL_MGSST20P_Write", "insert", &kMGSST20PWriteInsert},
-    {"SQL_SST20P_Delete", "sweep", &kSST20PDelete},
+    {"SQL_MGSST20P_SetDelete", "mark", &kMark},
+    {"SQL_MGSST20P_Write", "update", &kUpdate},
+    {"SQL_MGSST20P_Write", "insert", &kInsert},
+    {"SQL_SST20P_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

@@ -37,45 +37,44 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMGSST35PSetDelete{
-    "update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GzSystem.MGSST35P  set M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_MGSST35P_SetDelete(db::Connection& db) { return Run(db, kMGSST35PSetDelete.text); }
+int SQL_MGSST35P_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSST35PWriteUpdate{
+const Statement kUpdate{
     "update GzSystem.MGSST35P  set M35Zko=:b0,M35Zzo=:b1,M35Bch=:b2,M35Dat=SYSDATE where "
     "(((((M35Trm=:b3 and M35Fir=:b4) and M35Bkl=:b5) and M35Les=:b6) and M35Wle=:b7) and "
     "M35Wpl=:b8)",
     {k35PZko, k35PZzo, k35PBch, k35PTrm, k35PFir, k35PBkl, k35PLes, k35PWle, k35PWpl}};
 
-const Statement kMGSST35PWriteInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSST35P (M35Trm,M35Fir,M35Bkl,M35Les,M35Wle,M35Wpl,M35Zko,M35Zzo,"
     "M35Bch,M35Dat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,SYSDATE)",
     {k35PTrm, k35PFir, k35PBkl, k35PLes, k35PWle, k35PWpl, k35PZko, k35PZzo, k35PBch}};
 
 int SQL_MGSST35P_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSST35PWriteUpdate, kMGSST35PWriteInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kGzs401ZlsUpdate{
+const Statement kZlsUpdate{
     "update GZSYSTEM.GZS401ZLS  set ZLSZKO=:b0 where (ZLSTRM=:b1 and ZLSLES=:b2)",
     {k35PZko, k35PTrm, k35PLes}};
 
 int SQL_Gzs401Zls_Update(db::Connection& db, const Record& record) {
-  return Run(db, kGzs401ZlsUpdate, record);
+  return Run(db, kZlsUpdate, record);
 }
 
-const Statement kSST35PDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSST35P  where M35Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSST35PDelete.text); }
+int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_MGSST35P_SetDelete", "mark", &kMGSST35PSetDelete},
-    {"SQL_MGSST35P_Write", "update", &kMGSST35PWriteUpdate},
-    {"SQL_MGSST35P_Write", "insert", &kMGSST35PWriteInsert},
-    {"SQL_Gzs401Zls_Update", "update", &kGzs401ZlsUpdate},
-    {"SQL_SST35P_Delete", "sweep", &kSST35PDelete},
+    {"SQL_MGSST35P_SetDelete", "mark", &kMark},
+    {"SQL_MGSST35P_Write", "update", &kUpdate},
+    {"SQL_MGSST35P_Write", "insert", &kInsert},
+    {"SQL_Gzs401Zls_Update", "update", &kZlsUpdate},  // a ZKO record
+    {"SQL_SST35P_Delete", "sweep", &kSweep},
 };
 
 // A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged and skipped.

@@ -33,36 +33,35 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kMGSST41PSetDelete{
-    "update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GzSystem.MGSST41P  set M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_MGSST41P_SetDelete(db::Connection& db) { return Run(db, kMGSST41PSetDelete.text); }
+int SQL_MGSST41P_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSST41PWriteUpdate{
+const Statement kUpdate{
     "update GzSystem.MGSST41P  set M41Bis=:b0,M41Dat=SYSDATE where ((((((M41Trm=:b1 and "
     "M41Fir=:b2) and M41Zpl=:b3) and M41Wnr=:b4) and M41Zzo=:b5) and M41Tnr=:b6) and "
     "M41Von=:b7)",
     {k41PBis, k41PTrm, k41PFir, k41PZpl, k41PWnr, k41PZzo, k41PTnr, k41PVon}};
 
-const Statement kMGSST41PWriteInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSST41P (M41Trm,M41Fir,M41Zpl,M41Wnr,M41Zzo,M41Tnr,M41Von,M41Bis,"
     "M41Dat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,SYSDATE)",
     {k41PTrm, k41PFir, k41PZpl, k41PWnr, k41PZzo, k41PTnr, k41PVon, k41PBis}};
 
 int SQL_MGSST41P_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSST41PWriteUpdate, kMGSST41PWriteInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kSST41PDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSST41P  where M41Dat=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SST41P_Delete(db::Connection& db) { return Run(db, kSST41PDelete.text); }
+int SQL_SST41P_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_MGSST41P_SetDelete", "mark", &kMGSST41PSetDelete},
-    {"SQL_MGSST41P_Write", "update", &kMGSST41PWriteUpdate},
-    {"SQL_MGSST41P_Write", "insert", &kMGSST41PWriteInsert},
-    {"SQL_SST41P_Delete", "sweep", &kSST41PDelete},
+    {"SQL_MGSST41P_SetDelete", "mark", &kMark},
+    {"SQL_MGSST41P_Write", "update", &kUpdate},
+    {"SQL_MGSST41P_Write", "insert", &kInsert},
+    {"SQL_SST41P_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

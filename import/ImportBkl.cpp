@@ -22,33 +22,33 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kGzs301AwbSetDelete{"update GZSYSTEM.GZS301AWB  set AWBSTA=4", {}};
+const Statement kMark{"update GZSYSTEM.GZS301AWB  set AWBSTA=4", {}};
 
-int SQL_Gzs301Awb_SetDelete(db::Connection& db) { return Run(db, kGzs301AwbSetDelete.text); }
+int SQL_Gzs301Awb_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kGzs301AwbUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.GZS301AWB  set AWBZUV=:b0,AWBSTA=:b1,AWBDAT=sysdate where (((AWBASW=:b2 "
     "and AWBBKL=:b3) and AWBLIZ=:b4) and AWBMND=:b5)",
     {kBklZuv, IntSlot(kBklSta), kBklAsw, kBklBkl, kBklLiz, kBklMnd}};
 
-const Statement kGzs301AwbInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.GZS301AWB (AwbAsw,AwbBkl,AwbLiz,AwbMnd,AwbZuv,AwbSta,AwbDat) values "
     "(:b0,:b1,:b2,:b3,:b4,:b5,sysdate)",
     {kBklAsw, kBklBkl, kBklLiz, kBklMnd, kBklZuv, IntSlot(kBklSta)}};
 
 int SQL_Gzs301Awb_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kGzs301AwbUpdate, kGzs301AwbInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kGzs301AwbAdjust{"delete  from GZSYSTEM.GZS301AWB  where AWBSTA=4", {}};
+const Statement kSweep{"delete  from GZSYSTEM.GZS301AWB  where AWBSTA=4", {}};
 
-int SQL_Gzs301Awb_Adjust(db::Connection& db) { return Run(db, kGzs301AwbAdjust.text); }
+int SQL_Gzs301Awb_Adjust(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_Gzs301Awb_SetDelete", "mark", &kGzs301AwbSetDelete},
-    {"SQL_Gzs301Awb_Write", "update", &kGzs301AwbUpdate},
-    {"SQL_Gzs301Awb_Write", "insert", &kGzs301AwbInsert},
-    {"SQL_Gzs301Awb_Adjust", "sweep", &kGzs301AwbAdjust},
+    {"SQL_Gzs301Awb_SetDelete", "mark", &kMark},
+    {"SQL_Gzs301Awb_Write", "update", &kUpdate},
+    {"SQL_Gzs301Awb_Write", "insert", &kInsert},
+    {"SQL_Gzs301Awb_Adjust", "sweep", &kSweep},
 };
 
 void Prepare(Record& record, const ImportContext& /*context*/) { record.ints[kBklSta] = 1; }

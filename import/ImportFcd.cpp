@@ -23,35 +23,34 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kSSTFcdSetDelete{
-    "update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GZSYSTEM.MGSSTFCD  set FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTFcd_SetDelete(db::Connection& db) { return Run(db, kSSTFcdSetDelete.text); }
+int SQL_SSTFcd_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSSTFCDUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.MGSSTFCD  set FCDKrt=:b0,FCDTxt=:b1,FCDTyp=:b2,FCDFcd=:b3,FCDDat=SYSDATE "
     "where ((FCDLIZ=:b4 and FCDMND=:b5) and FCDNUM=:b6)",
     {kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd, kFcdLiz, kFcdMnd, kFcdNum}};
 
-const Statement kMGSSTFCDInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSSTFCD (FCDLiz,FCDMnd,FCDNum,FCDKrt,FCDTxt,FCDTyp,FCDFcd,FCDDat) "
     "values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,SYSDATE)",
     {kFcdLiz, kFcdMnd, kFcdNum, kFcdKrt, kFcdTxt, kFcdTyp, kFcdFcd}};
 
 int SQL_SSTFcd_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSSTFCDUpdate, kMGSSTFCDInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kSSTFcdDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSSTFCD  where FCDDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTFcd_Delete(db::Connection& db) { return Run(db, kSSTFcdDelete.text); }
+int SQL_SSTFcd_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_SSTFcd_SetDelete", "mark", &kSSTFcdSetDelete},
-    {"SQL_SSTFcd_Write", "update", &kMGSSTFCDUpdate},
-    {"SQL_SSTFcd_Write", "insert", &kMGSSTFCDInsert},
-    {"SQL_SSTFcd_Delete", "sweep", &kSSTFcdDelete},
+    {"SQL_SSTFcd_SetDelete", "mark", &kMark},
+    {"SQL_SSTFcd_Write", "update", &kUpdate},
+    {"SQL_SSTFcd_Write", "insert", &kInsert},
+    {"SQL_SSTFcd_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

@@ -24,35 +24,34 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kSSTFtgSetDelete{
-    "update GzSystem.MGSSTFTG  set FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GzSystem.MGSSTFTG  set FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTFtg_SetDelete(db::Connection& db) { return Run(db, kSSTFtgSetDelete.text); }
+int SQL_SSTFtg_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSSTFTGUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.MGSSTFTG  set FTGJHR=:b0,FTGTXT=:b1,FTGKRT=:b2,FTGDAT=SYSDATE where "
     "((((FTGTRM=:b3 and FTGDTM=:b4) and FTGLIZ=:b5) and FTGMND=:b6) and FTGKAL=:b7)",
     {kFtgJhr, kFtgTxt, kFtgKrt, kFtgTrm, kFtgDtm, kFtgLiz, kFtgMnd, kFtgKal}};
 
-const Statement kMGSSTFTGInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSSTFTG (FTGTrm,FTGLiz,FTGMnd,FTGJhr,FTGDtm,FTGTxt,FTGKrt,FTGKAL,"
     "FTGDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,SYSDATE)",
     {kFtgTrm, kFtgLiz, kFtgMnd, kFtgJhr, kFtgDtm, kFtgTxt, kFtgKrt, kFtgKal}};
 
 int SQL_SSTFtg_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSSTFTGUpdate, kMGSSTFTGInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kSSTFtgDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSSTFTG  where FTGDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTFtg_Delete(db::Connection& db) { return Run(db, kSSTFtgDelete.text); }
+int SQL_SSTFtg_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_SSTFtg_SetDelete", "mark", &kSSTFtgSetDelete},
-    {"SQL_SSTFtg_Write", "update", &kMGSSTFTGUpdate},
-    {"SQL_SSTFtg_Write", "insert", &kMGSSTFTGInsert},
-    {"SQL_SSTFtg_Delete", "sweep", &kSSTFtgDelete},
+    {"SQL_SSTFtg_SetDelete", "mark", &kMark},
+    {"SQL_SSTFtg_Write", "update", &kUpdate},
+    {"SQL_SSTFtg_Write", "insert", &kInsert},
+    {"SQL_SSTFtg_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

@@ -39,8 +39,8 @@ enum FieldIdn : int {
 constexpr Field kLayout[] = {
     {.id = kIdnNum, .name = "AswNum", .position = 0, .width = 50},
     {.id = kIdnSto, .name = "AswSto", .position = 50, .width = 8},
-    {.id = kIdnGvo, .name = "AswGvo", .position = 58, .width = 8},
-    {.id = kIdnGbi, .name = "AswGbi", .position = 66, .width = 8},
+    {.id = kIdnGvo, .name = "AswGvo", .position = 58, .width = 8, .kind = FieldKind::kDate},
+    {.id = kIdnGbi, .name = "AswGbi", .position = 66, .width = 8, .kind = FieldKind::kDate},
     {.id = kIdnPnr, .name = "AswPnr", .position = 74, .width = 8},
     {.id = kIdnNam, .name = "AswNam", .position = 82, .width = 50},
     {.id = kIdnSpr, .name = "AswSpr", .position = 132, .width = 5},
@@ -56,7 +56,7 @@ constexpr Field kLayout[] = {
     {.id = kIdnSal, .name = "AswSal", .position = 248, .width = 10},
     {.id = kIdnBk2, .name = "AswBk2", .position = 258, .width = 5},
     {.id = kIdnSta, .name = "AswSta", .position = 263, .width = 5},
-    {.id = kIdnDat, .name = "AswDat", .position = 268, .width = 14},
+    {.id = kIdnDat, .name = "AswDat", .position = 268, .width = 14, .kind = FieldKind::kDate},
     {.id = kIdnErf, .name = "AswErf", .position = 282, .width = 50},
     {.id = kIdnMap, .name = "AswMap", .position = 332, .width = 1},
     {.id = kIdnKst, .name = "AswKst", .position = 333, .width = 30},
@@ -69,10 +69,10 @@ constexpr std::size_t kPinPosition = 142;
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kGzs113StoInsert{
+const Statement kStoInsert{
     "insert into GZSYSTEM.GZS113STO (StoNum,StoSta,StoErf) values (:b0,'1','GzImport')", {kIdnSto}};
 
-const Statement kGzs113AwvInsert{
+const Statement kAwvInsert{
     "insert into GZSYSTEM.GZS113AWV (AwvNum,AwvSto,AwvCod,AwvSta,AwvDat,AwvErf) values "
     "(:b0,:b1,:b2,'1',SYSDATE,'GzImport')",
     {kIdnNum, kIdnSto, kIdnCod}};
@@ -87,7 +87,7 @@ std::vector<Bind> IdnBinds(bool extended) {
   return binds;
 }
 
-const Statement kGzs301AswUpdateExtended{
+const Statement kUpdateExtended{
     "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
     "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
     "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
@@ -96,7 +96,7 @@ const Statement kGzs301AswUpdateExtended{
     "and AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)",
     IdnBinds(true)};
 
-const Statement kGzs301AswUpdateBasic{
+const Statement kUpdateBasic{
     "update GZSYSTEM.GZS301Asw  set AswNum=:b0,AswSto=:b1,AswGvo=to_date(:b2,'yyyymmdd'),"
     "AswGbi=to_date( nullif (:b3,''),'yyyymmdd'),AswPnr=:b4,AswNam=:b5,AswSpr=:b6,AswBkl=:b7,"
     "AswPin=:b8,AswCod=:b9,AswGrp=:b10,AswLiz=:b11,AswMnd=:b12,AswAtp=:b13,AswAan=:b14,"
@@ -105,7 +105,7 @@ const Statement kGzs301AswUpdateBasic{
     "AswGvo=to_date(:b2,'yyyymmdd')) and AswBkl=:b7)",
     IdnBinds(false)};
 
-const Statement kGzs301AswInsertExtended{
+const Statement kInsertExtended{
     "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
     "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
     "AswMap,AswKst,AswKal) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif "
@@ -113,7 +113,7 @@ const Statement kGzs301AswInsertExtended{
     "to_date( nullif (:b19,''),'yyyymmddhh24miss'),:b20,:b21,:b22,:b23)",
     IdnBinds(true)};
 
-const Statement kGzs301AswInsertBasic{
+const Statement kInsertBasic{
     "insert into GZSYSTEM.GZS301ASW (AswNum,AswSto,AswGvo,AswGbi,AswPnr,AswNam,AswSpr,AswBkl,"
     "AswPin,AswCod,AswGrp,AswLiz,AswMnd,AswAtp,AswAan,AswMta,AswSal,AswBk2,AswSta,AswDat,AswErf,"
     "AswMap) values (:b0,:b1,to_date(:b2,'yyyymmdd'),to_date( nullif (:b3,''),'yyyymmdd'),:b4,"
@@ -125,28 +125,28 @@ const Statement kGzs301AswInsertBasic{
 // them fail). Then the statements with AswKst and AswKal; where they fail (a table without
 // those columns), the basic ones, decided anew for every record.
 int SQL_Gzs301Asw_Write(db::Connection& db, const Record& record) {
-  Run(db, kGzs113StoInsert, record);
-  Run(db, kGzs113AwvInsert, record);
+  Run(db, kStoInsert, record);
+  Run(db, kAwvInsert, record);
   constexpr WriteOutcome kUpdated = WriteOutcome::kUpdated;
   constexpr WriteOutcome kInserted = WriteOutcome::kInserted;
-  int code = RunWrite(db, kGzs301AswUpdateExtended, record, kUpdated);
+  int code = RunWrite(db, kUpdateExtended, record, kUpdated);
   const bool extendedFailed = code != 0 && code != db::kSqlNotFound;
-  if (extendedFailed) code = RunWrite(db, kGzs301AswUpdateBasic, record, kUpdated);
+  if (extendedFailed) code = RunWrite(db, kUpdateBasic, record, kUpdated);
   if (code != db::kSqlNotFound) return code;
   if (!extendedFailed) {
-    code = RunWrite(db, kGzs301AswInsertExtended, record, kInserted);
+    code = RunWrite(db, kInsertExtended, record, kInserted);
     if (code == 0 || code == db::kSqlNotFound) return code;
   }
-  return RunWrite(db, kGzs301AswInsertBasic, record, kInserted);
+  return RunWrite(db, kInsertBasic, record, kInserted);
 }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_Gzs301Asw_Write", "GZS113STO insert", &kGzs113StoInsert},
-    {"SQL_Gzs301Asw_Write", "GZS113AWV insert", &kGzs113AwvInsert},
-    {"SQL_Gzs301Asw_Write", "update extended", &kGzs301AswUpdateExtended},
-    {"SQL_Gzs301Asw_Write", "update basic", &kGzs301AswUpdateBasic},
-    {"SQL_Gzs301Asw_Write", "insert extended", &kGzs301AswInsertExtended},
-    {"SQL_Gzs301Asw_Write", "insert basic", &kGzs301AswInsertBasic},
+    {"SQL_Gzs301Asw_Write", "GZS113STO insert", &kStoInsert},
+    {"SQL_Gzs301Asw_Write", "GZS113AWV insert", &kAwvInsert},
+    {"SQL_Gzs301Asw_Write", "update extended", &kUpdateExtended},
+    {"SQL_Gzs301Asw_Write", "update basic", &kUpdateBasic},
+    {"SQL_Gzs301Asw_Write", "insert extended", &kInsertExtended},
+    {"SQL_Gzs301Asw_Write", "insert basic", &kInsertBasic},
 };
 
 constexpr std::string_view kNoDate = "19000000";

@@ -17,7 +17,7 @@ constexpr Field kLayout[] = {
     {.id = kKstKst, .name = "KidKst", .position = 0, .width = 30},
     {.id = kKstMnd, .name = "KidMnd", .position = 30, .width = 5},
     {.id = kKstLiz, .name = "KidLiz", .position = 35, .width = 5},
-    {.id = kKstNumText, .name = "KidNum", .position = 40, .width = 7},
+    {.id = kKstNumText, .name = "KidNum", .position = 40, .width = 7, .kind = FieldKind::kNumber},
     {.id = kKstSys, .name = "KidSys", .position = 47, .width = 7},
     {.id = kKstTxt, .name = "KidTxt", .position = 54, .width = 30},
     {.id = kKstErf, .name = "KidErf", .position = 84, .width = 50},
@@ -26,36 +26,36 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kGzs120KidSetDelete{"update GZSYSTEM.GZS120KID  set KidSta=4", {}};
+const Statement kMark{"update GZSYSTEM.GZS120KID  set KidSta=4", {}};
 
-int SQL_Gzs120Kid_SetDelete(db::Connection& db) { return Run(db, kGzs120KidSetDelete.text); }
+int SQL_Gzs120Kid_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
 // KidNum binds with its indicator (":b0:b1", ":b3:b4"), KidSta as an integer.
-const Statement kGzs120KidUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.GZS120KID  set KidNum=:b0:b1,KidSys=:b2,KidTxt=:b3,KidSta=:b4,KidErf=:b5 "
     "where ((KidKst=:b6 and KidMnd=:b7) and KidLiz=:b8)",
     {IntSlot(kKstNum), IntSlot(kKstNumIndicator), kKstSys, kKstTxt, IntSlot(kKstSta), kKstErf,
      kKstKst, kKstMnd, kKstLiz}};
 
-const Statement kGzs120KidInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.GZS120KID (KidKst,KidMnd,KidLiz,KidNum,KidSys,KidTxt,KidSta,KidErf) "
     "values (:b0,:b1,:b2,:b3:b4,:b5,:b6,:b7,:b8)",
     {kKstKst, kKstMnd, kKstLiz, IntSlot(kKstNum), IntSlot(kKstNumIndicator), kKstSys, kKstTxt,
      IntSlot(kKstSta), kKstErf}};
 
 int SQL_Gzs120Kid_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kGzs120KidUpdate, kGzs120KidInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kGzs120KidAdjust{"delete  from GZSYSTEM.GZS120KID  where KidSta=4", {}};
+const Statement kSweep{"delete  from GZSYSTEM.GZS120KID  where KidSta=4", {}};
 
-int SQL_Gzs120Kid_Adjust(db::Connection& db) { return Run(db, kGzs120KidAdjust.text); }
+int SQL_Gzs120Kid_Adjust(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_Gzs120Kid_SetDelete", "mark", &kGzs120KidSetDelete},
-    {"SQL_Gzs120Kid_Write", "update", &kGzs120KidUpdate},
-    {"SQL_Gzs120Kid_Write", "insert", &kGzs120KidInsert},
-    {"SQL_Gzs120Kid_Adjust", "sweep", &kGzs120KidAdjust},
+    {"SQL_Gzs120Kid_SetDelete", "mark", &kMark},
+    {"SQL_Gzs120Kid_Write", "update", &kUpdate},
+    {"SQL_Gzs120Kid_Write", "insert", &kInsert},
+    {"SQL_Gzs120Kid_Adjust", "sweep", &kSweep},
 };
 
 void Prepare(Record& record, const ImportContext& /*context*/) {

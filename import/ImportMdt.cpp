@@ -35,35 +35,34 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kSSTMdtSetDelete{
-    "update GZSYSTEM.MGSSTMDT  set MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GZSYSTEM.MGSSTMDT  set MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTMdt_SetDelete(db::Connection& db) { return Run(db, kSSTMdtSetDelete.text); }
+int SQL_SSTMdt_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSSTMDTUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.MGSSTMDT  set MDTAbe=:b0,MDTSbe=:b1,MDTKrt=:b2,MDTFCD=:b3,MDTDat=SYSDATE "
     "where ((((MDTLIZ=:b4 and MDTMND=:b5) and MDTASW=:b6) and MDTDTM=:b7) and MDTSTS=:b8)",
     {kMdtAbe, kMdtSbe, kMdtKrt, kMdtFcd, kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtSts}};
 
-const Statement kMGSSTMDTInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSSTMDT (MDTLiz,MDTMnd,MDTAsw,MDTDtm,MDTAbe,MDTSbe,MDTSts,MDTKrt,"
     "MDTFcd,MDTDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,SYSDATE)",
     {kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtAbe, kMdtSbe, kMdtSts, kMdtKrt, kMdtFcd}};
 
 int SQL_SSTMdt_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSSTMDTUpdate, kMGSSTMDTInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kSSTMdtDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSSTMDT  where MDTDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTMdt_Delete(db::Connection& db) { return Run(db, kSSTMdtDelete.text); }
+int SQL_SSTMdt_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_SSTMdt_SetDelete", "mark", &kSSTMdtSetDelete},
-    {"SQL_SSTMdt_Write", "update", &kMGSSTMDTUpdate},
-    {"SQL_SSTMdt_Write", "insert", &kMGSSTMDTInsert},
-    {"SQL_SSTMdt_Delete", "sweep", &kSSTMdtDelete},
+    {"SQL_SSTMdt_SetDelete", "mark", &kMark},
+    {"SQL_SSTMdt_Write", "update", &kUpdate},
+    {"SQL_SSTMdt_Write", "insert", &kInsert},
+    {"SQL_SSTMdt_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

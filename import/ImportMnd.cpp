@@ -14,41 +14,41 @@ constexpr Field kLayout[] = {
     {.id = kMndLiz, .name = "GzdLiz", .position = 0, .width = 5},
     {.id = kMndNum, .name = "GzdNum", .position = 5, .width = 5},
     {.id = kMndNam, .name = "GzdNam", .position = 10, .width = 50},
-    {.id = kMndSta, .name = "GzdSta", .position = 60, .width = 5},
-    {.id = kMndDat, .name = "GzdDat", .position = 65, .width = 14},
+    {.id = kMndSta, .name = "GzdSta", .position = 60, .width = 5, .kind = FieldKind::kNumber},
+    {.id = kMndDat, .name = "GzdDat", .position = 65, .width = 14, .kind = FieldKind::kDate},
     {.id = kMndErf, .name = "GzdErf", .position = 79, .width = 50},
 };
 
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kGzs112GzdSetDelete{"update GzSystem.Gzs112Gzd  set GZDSTA=4", {}};
+const Statement kMark{"update GzSystem.Gzs112Gzd  set GZDSTA=4", {}};
 
-int SQL_Gzs112Gzd_SetDelete(db::Connection& db) { return Run(db, kGzs112GzdSetDelete.text); }
+int SQL_Gzs112Gzd_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kGzs112GzdWriteUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.GZS112GZD  set GZDNAM=:b0,GZDSTA= nullif (:b1,''),GZDDAT=to_date( nullif "
     "(:b2,''),'YYYYMMDDHH24MISS'),GZDERF=:b3 where (GZDLIZ=:b4 and GZDNUM=:b5)",
     {kMndNam, kMndSta, kMndDat, kMndErf, kMndLiz, kMndNum}};
 
-const Statement kGzs112GzdWriteInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdNam,GzdSta,GzdDat,GzdErf) values "
     "(:b0,:b1,:b2,:b3,to_date( nullif (:b4,''),'YYYYMMDDHH24MISS'),:b5)",
     {kMndLiz, kMndNum, kMndNam, kMndSta, kMndDat, kMndErf}};
 
 int SQL_Gzs112Gzd_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kGzs112GzdWriteUpdate, kGzs112GzdWriteInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kGzs112MndDelete{"delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4", {}};
+const Statement kSweep{"delete  from GZSYSTEM.GZS112GZD  where GZDSTA=4", {}};
 
-int SQL_Gzs112Mnd_Delete(db::Connection& db) { return Run(db, kGzs112MndDelete.text); }
+int SQL_Gzs112Mnd_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_Gzs112Gzd_SetDelete", "mark", &kGzs112GzdSetDelete},
-    {"SQL_Gzs112Gzd_Write", "update", &kGzs112GzdWriteUpdate},
-    {"SQL_Gzs112Gzd_Write", "insert", &kGzs112GzdWriteInsert},
-    {"SQL_Gzs112Mnd_Delete", "sweep", &kGzs112MndDelete},
+    {"SQL_Gzs112Gzd_SetDelete", "mark", &kMark},
+    {"SQL_Gzs112Gzd_Write", "update", &kUpdate},
+    {"SQL_Gzs112Gzd_Write", "insert", &kInsert},
+    {"SQL_Gzs112Mnd_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

@@ -44,19 +44,18 @@ constexpr Field kLayout[] = {
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kSSTMstSetDelete{
-    "update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
+const Statement kMark{"update GZSYSTEM.MGSSTMST  set MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTMst_SetDelete(db::Connection& db) { return Run(db, kSSTMstSetDelete.text); }
+int SQL_SSTMst_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
-const Statement kMGSSTMSTUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.MGSSTMST  set MSTAbe=:b0,MSTSbe=:b1,MSTKrt=:b2,MSTVon=:b3,MSTAbt=:b4,"
     "MSTUh1=:b5,MSTFCD=:b6,MSTDat=SYSDATE where (((((MSTLIZ=:b7 and MSTMND=:b8) and "
     "MSTASW=:b9) and MSTVBI=:b10) and MSTKST=:b11) and MSTSTS=:b12)",
     {kMstAbe, kMstSbe, kMstKrt, kMstVon, kMstAbt, kMstUh1, kMstFcd, kMstLiz, kMstMnd, kMstAsw,
      kMstVbi, kMstKst, kMstSts}};
 
-const Statement kMGSSTMSTInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.MGSSTMST (MSTLiz,MSTMnd,MSTAsw,MSTSts,MSTVbi,MSTAbe,MSTSbe,MSTKrt,"
     "MSTKst,MSTVon,MSTAbt,MSTUh1,MSTFcd,MSTDat) values (:b0,:b1,:b2,:b3,:b4,:b5,:b6,:b7,:b8,:b9,"
     ":b10,:b11,:b12,SYSDATE)",
@@ -64,19 +63,19 @@ const Statement kMGSSTMSTInsert{
      kMstAbt, kMstUh1, kMstFcd}};
 
 int SQL_SSTMst_Write(db::Connection& db, const Record& record) {
-  return UpdateThenInsert(db, kMGSSTMSTUpdate, kMGSSTMSTInsert, record);
+  return UpdateThenInsert(db, kUpdate, kInsert, record);
 }
 
-const Statement kSSTMstDelete{
+const Statement kSweep{
     "delete  from GZSYSTEM.MGSSTMST  where MSTDAT=TO_DATE('19000101','yyyymmdd')", {}};
 
-int SQL_SSTMst_Delete(db::Connection& db) { return Run(db, kSSTMstDelete.text); }
+int SQL_SSTMst_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_SSTMst_SetDelete", "mark", &kSSTMstSetDelete},
-    {"SQL_SSTMst_Write", "update", &kMGSSTMSTUpdate},
-    {"SQL_SSTMst_Write", "insert", &kMGSSTMSTInsert},
-    {"SQL_SSTMst_Delete", "sweep", &kSSTMstDelete},
+    {"SQL_SSTMst_SetDelete", "mark", &kMark},
+    {"SQL_SSTMst_Write", "update", &kUpdate},
+    {"SQL_SSTMst_Write", "insert", &kInsert},
+    {"SQL_SSTMst_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

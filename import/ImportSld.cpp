@@ -82,9 +82,9 @@ constexpr int kSqlInvalidIdentifier = -904;
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
-const Statement kO2002TswSetDelete{"update GZSYSTEM.O2002TSW  set TSWSTO='*DEL'", {}};
+const Statement kMark{"update GZSYSTEM.O2002TSW  set TSWSTO='*DEL'", {}};
 
-int SQL_O2002Tsw_SetDelete(db::Connection& db) { return Run(db, kO2002TswSetDelete.text); }
+int SQL_O2002Tsw_SetDelete(db::Connection& db) { return Run(db, kMark.text); }
 
 // Update: :b0 .. :b29 the fields after TswIdn in file order, :b30 TswIdn. Inserts: every
 // field in file order, with or without TswAmp.
@@ -102,7 +102,7 @@ std::vector<Bind> SldInsertBinds(bool withAmp) {
   return binds;
 }
 
-const Statement kO2002TswUpdate{
+const Statement kUpdate{
     "update GZSYSTEM.O2002TSW  set TswSto=RTRIM(:b0),Tswliz=RTRIM(:b1),TswMnd=RTRIM(:b2),"
     "TswW01=:b3,TswW02=:b4,TswW03=:b5,TswW04=:b6,TswW05=:b7,TswW06=:b8,TswW07=:b9,TswW08=:b10,"
     "TswW09=:b11,TswW10=:b12,TswW11=:b13,TswW12=:b14,TswW13=:b15,TswW14=:b16,TswW15=:b17,"
@@ -110,7 +110,7 @@ const Statement kO2002TswUpdate{
     "TswF07=:b25,TswF08=:b26,TswF09=:b27,TswF10=:b28,TswAmp=:b29 where TswIdn=RTRIM(:b30)",
     SldUpdateBinds()};
 
-const Statement kO2002TswInsertWithAmp{
+const Statement kInsertWithAmp{
     "insert into GZSYSTEM.O2002TSW (TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,"
     "TswW05,TswW06,TswW07,TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,"
     "TswF02,TswF03,TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10,TswAmp) values (:b0,:b1,:b2,"
@@ -118,7 +118,7 @@ const Statement kO2002TswInsertWithAmp{
     ":b22,:b23,:b24,:b25,:b26,:b27,:b28,:b29,:b30)",
     SldInsertBinds(true)};
 
-const Statement kO2002TswInsert{
+const Statement kInsert{
     "insert into GZSYSTEM.O2002TSW (TswIdn,TswSto,Tswliz,TswMnd,TswW01,TswW02,TswW03,TswW04,"
     "TswW05,TswW06,TswW07,TswW08,TswW09,TswW10,TswW11,TswW12,TswW13,TswW14,TswW15,TswW16,TswF01,"
     "TswF02,TswF03,TswF04,TswF05,TswF06,TswF07,TswF08,TswF09,TswF10) values (:b0,:b1,:b2,:b3,"
@@ -131,26 +131,26 @@ const Statement kO2002TswInsert{
 bool tswAmpInsert = true;
 
 int SQL_O2002Tsw_Write(db::Connection& db, const Record& record) {
-  int code = RunWrite(db, kO2002TswUpdate, record, WriteOutcome::kUpdated);
+  int code = RunWrite(db, kUpdate, record, WriteOutcome::kUpdated);
   if (code != db::kSqlNotFound) return code;
   if (tswAmpInsert) {
-    code = RunWrite(db, kO2002TswInsertWithAmp, record, WriteOutcome::kInserted);
+    code = RunWrite(db, kInsertWithAmp, record, WriteOutcome::kInserted);
     if (code != kSqlInvalidIdentifier) return code;
     tswAmpInsert = false;
   }
-  return RunWrite(db, kO2002TswInsert, record, WriteOutcome::kInserted);
+  return RunWrite(db, kInsert, record, WriteOutcome::kInserted);
 }
 
-const Statement kO2002TswDelete{"delete  from GZSYSTEM.O2002TSW  where TSWSTO='*DEL'", {}};
+const Statement kSweep{"delete  from GZSYSTEM.O2002TSW  where TSWSTO='*DEL'", {}};
 
-int SQL_O2002Tsw_Delete(db::Connection& db) { return Run(db, kO2002TswDelete.text); }
+int SQL_O2002Tsw_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
 constexpr TypeStatement kStatements[] = {
-    {"SQL_O2002Tsw_SetDelete", "mark", &kO2002TswSetDelete},
-    {"SQL_O2002Tsw_Write", "update", &kO2002TswUpdate},
-    {"SQL_O2002Tsw_Write", "insert with TswAmp", &kO2002TswInsertWithAmp},
-    {"SQL_O2002Tsw_Write", "insert", &kO2002TswInsert},
-    {"SQL_O2002Tsw_Delete", "sweep", &kO2002TswDelete},
+    {"SQL_O2002Tsw_SetDelete", "mark", &kMark},
+    {"SQL_O2002Tsw_Write", "update", &kUpdate},
+    {"SQL_O2002Tsw_Write", "insert with TswAmp", &kInsertWithAmp},
+    {"SQL_O2002Tsw_Write", "insert", &kInsert},
+    {"SQL_O2002Tsw_Delete", "sweep", &kSweep},
 };
 
 constexpr FileType kFileType{

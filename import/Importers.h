@@ -3,6 +3,27 @@
 // and its registration, the one object kRegistration<type> (named after its file) that the
 // registry takes it from. The run, ladomat_check, the fuzz target and the tests that go
 // through every type take the types from here.
+//
+// Names. Some names are fixed outside the code, and each is written exactly as there:
+// - the operations, by the failure messages that name them ("Fehler in SQL_SST20P_Delete():
+//   %ld"). They do not follow one pattern: 20P marks with SQL_MGSST20P_SetDelete and sweeps
+//   with SQL_SST20P_Delete, MND marks with SQL_Gzs112Gzd_SetDelete and sweeps with
+//   SQL_Gzs112Mnd_Delete, KST and BKL sweep with SQL_<table>_Adjust, FTG, MST, MDT and FCD
+//   name their operations SQL_SST<type>_..., and 35P adds SQL_Gzs401Zls_Update. The message
+//   texts of a FileType, its statement list and the function that runs each operation all
+//   carry the message's name (a test holds the messages and the list together);
+// - the tables as the closing lines print them ("... Datensaetze in Gzs112Gzd eingefuegt",
+//   "... in O2002TSW eingefuegt");
+// - schema, tables and columns as the statement texts spell them (GzSystem and GZSYSTEM,
+//   GZS301Asw and GZS301ASW, TSWSTO and TswSto): the texts go to the database unchanged, and
+//   the database reads unquoted names without regard to case.
+// Everything else has one spelling in every type file: the field enum Field<type> with
+// k<type><column> (k20PTrm, kIdnPin), the layout kLayout, the statements by their role in the
+// statement list (kMark, kUpdate, kInsert, kSweep; kZlsUpdate, kStoInsert, kUpdateExtended, ...
+// where a type has more), the description kFileType and the registration kRegistration<type
+// file>. Comments name tables in upper case (GZS112GZD). A type added to these has no message
+// fixed beforehand: its operations are SQL_<TABLE>_SetDelete (mark), SQL_<TABLE>_Write (update,
+// then insert) and SQL_<TABLE>_Delete (sweep), <TABLE> its table as its closing line writes it.
 #pragma once
 
 #include <span>

@@ -13,14 +13,24 @@
 
 namespace import {
 
+// What the column of a field holds. The schema scripts give each kind its column type: a
+// text a column of the field's width, a number a number column, a date a date column.
+enum class FieldKind : std::uint8_t {
+  kText,    // the text as cut
+  kNumber,  // a number that the database reads from the text, or that the type converts
+  kDate,    // a date that the statements convert from the text with to_date
+};
+
 // One field of a record layout. Positions are 0-based offsets in the line as read. A layout
 // is written with named members, one field per row:
 //   {.id = kIdnSto, .name = "AswSto", .position = 50, .width = 8},
+//   {.id = kIdnGvo, .name = "AswGvo", .position = 58, .width = 8, .kind = FieldKind::kDate},
 struct Field {
   int id;                 // the type's field enum value: the field's index in its layout
   std::string_view name;  // the target column, or a note in brackets where the field has none
   std::uint16_t position;
   std::uint16_t width;
+  FieldKind kind = FieldKind::kText;
   bool trimmed = true;    // right-trimmed (TrimRight) right after it is cut
   bool longOnly = false;  // cut only from lines of the type's longer record length
   // Declared size of the field's buffer, terminator included; 0: one byte wider than the

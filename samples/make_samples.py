@@ -20,6 +20,12 @@ tables leaves (see "The rows each sample gives" below and README.md):
   expected/<sample>.log                 the messages the import logs, without time stamps
 
 Usage: python3 make_samples.py [output directory]   (default: the directory of the script)
+       python3 make_samples.py --layouts            (prints the layouts the samples use)
+
+With --layouts it writes nothing and prints, for each sample and each record length its lines
+have, one line: the sample, the record length and the fields as
+<column>:<position>:<width>:<trimmed 1|0>, positions counted from 0. The test
+tests/import/samples_test.cpp holds them to the layouts of the program, type by type.
 """
 
 import os
@@ -713,7 +719,29 @@ def write_expected(directory):
     print("%s: %d files" % (folder, len(written)))
 
 
+def layout_lines():
+    """The --layouts lines: per sample and record length, the fields of the layout its lines
+    of that length are written with."""
+    result = []
+    for name, lines in SAMPLES:
+        seen = set()
+        for record_length, layout, _, _ in lines:
+            if record_length in seen:
+                continue
+            seen.add(record_length)
+            fields, position = [], 0
+            for column, width, trimmed in layout:
+                if column is not None:
+                    fields.append("%s:%d:%d:%d" % (column, position, width, int(trimmed)))
+                position += width
+            result.append(" ".join([name, str(record_length)] + fields))
+    return result
+
+
 def main():
+    if sys.argv[1:] == ["--layouts"]:
+        print("\n".join(layout_lines()))
+        return
     directory = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     for name, lines in SAMPLES:
         text = "".join(make_line(*line) for line in lines)

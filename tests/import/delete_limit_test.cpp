@@ -109,6 +109,64 @@ TEST(DeleteLimitTest, StopsASweepPastTheThresholdOnMariaDb) {
   TenRowsAndAFileOfTwo(OnMariaDb(server), tree);
 }
 
+// Each form of the threshold at its edge, on the embedded database: a count allows exactly its
+// number of deleted rows, a percentage p% of the marked rows rounded down (the log shows what
+// it came to).
+TEST(DeleteLimitTest, EachThresholdHoldsAtItsEdge) {
+  const struct {
+    int rows;  // in MGSST20P before the run, every one marked
+    int kept;  // records of the file: the sweep deletes rows - kept
+    std::string option;
+    int exitCode;
+    std::string allowed;  // as the refusal names it
+  } cases[] = {
+      // A count: n deleted rows pass, n + 1 do not.
+      {10, 2, "/MAXDEL:8", 0, ""},
+      {10, 2, "/MAXDEL:7", 95, "7"},
+      {10, 10, "/MAXDEL:0", 0, ""},
+      {10, 9, "/MAXDEL:0", 95, "0"},
+      // A percentage that gives a whole number: 80% of 10 is 8.
+      {10, 2, "/MAXDEL:80%", 0, ""},
+      {10, 1, "/MAXDEL:80%", 95, "80% von 10 markierten Zeilen = 8"},
+      // Rounded down: 43% of 7 is 3.01, so 3; 42% of 7 is 2.94, so 2 (rounded to the nearest
+      // it would allow 3).
+      {7, 4, "/MAXDEL:43%", 0, ""},
+      {7, 4, "/MAXDEL:42%", 95, "42% von 7 markierten Zeilen = 2"},
+      // 29% of 7 is 2.03, so 2; 28% of 7 is 1.96, so 1 (rounded up, or to the nearest, 2).
+      {7, 5, "/MAXDEL:29%", 0, ""},
+      {7, 5, "/MAXDEL:28%", 95, "28% von 7 markierten Zeilen = 1"},
+      // The ends of the range: 100% allows every row, 0% none.
+      {10, 0, "/MAXDEL:100%", 0, ""},
+      {10, 10, "/MAXDEL:0%", 0, ""},
+      {10, 9, "/MAXDEL:0%", 95, "0% von 10 markierten Zeilen = 0"},
+  };
+  testing_support::SqliteDb db;
+  testing_support::WorkTree tree;
+  tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
+  const std::map<std::string, std::string> env{{"LADOMAT_DB", db.Setting()}};
+  for (const auto& c : cases) {
+    const int deleted = c.rows - c.kept;
+    SCOPED_TRACE(c.option + " against " + std::to_string(deleted) + " of " +
+                 std::to_string(c.rows) + " marked rows deleted");
+    db.Exec("delete from MGSST20P");
+    tree.Put("all.20p", testing_support::Records20P(c.rows));
+    ASSERT_EQ(tree.Run({"all.20p", "20P"}, env).exitCode, 0) << tree.LogText();
+    std::remove(tree.Path("../../Quarvelin_php/log/ladomat.log").c_str());
+
+    tree.Put("in.20p", c.kept > 0 ? testing_support::Records20P(c.kept) : "");
+    EXPECT_EQ(tree.Run({"in.20p", "20P", c.option}, env).exitCode, c.exitCode) << tree.LogText();
+    EXPECT_EQ(db.Rows("select count(*) from MGSST20P")[0][0],
+              std::to_string(c.exitCode == 0 ? c.kept : c.rows));
+    if (c.exitCode != 0) {
+      EXPECT_THAT(tree.LogMessages(),
+                  Contains(::testing::HasSubstr("der Abgleich wuerde " + std::to_string(deleted) +
+                                                " Zeilen loeschen, erlaubt sind hoechstens " +
+                                                c.allowed + " (/MAXDEL)")))
+          << tree.LogText();
+    }
+  }
+}
+
 // BKL in update mode marks nothing and sweeps the rows already at status 4: a number limits
 // them; a percentage has no base there and allows no deletion.
 TEST(DeleteLimitTest, BklInUpdateModeCountsTheRowsAlreadyAtStatus4) {

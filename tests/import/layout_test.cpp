@@ -255,6 +255,78 @@ TEST(LayoutTest, EverySideColumnIsWrittenByAStatement) {
   for (const auto& [key, field] : kFedByOtherField) EXPECT_TRUE(written.count(key)) << key;
 }
 
+// ---- Names -----------------------------------------------------------------------------------
+
+// The operation that a failure message names: "Fehler in SQL_SST20P_Delete(): %ld".
+std::string OperationIn(std::string_view message) {
+  const std::string text(message);
+  std::smatch match;
+  return std::regex_search(text, match, std::regex("^Fehler in (SQL_\\w+)")) ? match[1].str() : "";
+}
+
+// Each operation has one name: the one its failure message gives it, under which the type
+// lists its statements. A type beyond those whose messages were given beforehand names its
+// operations after the table of its closing line: SQL_<table>_SetDelete, _Write, _Delete.
+TEST(LayoutTest, TheStatementsGoUnderTheNamesThatTheMessagesGiveTheirOperations) {
+  const std::set<std::string> given = {"20P", "35P", "41P", "MND", "IDN", "SLD",
+                                       "KST", "BKL", "FTG", "MST", "MDT", "FCD"};
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    const import::FileType& type = entry.type;
+    const std::string code(entry.code());
+    SCOPED_TRACE("The file type " + code);
+    std::map<std::string, std::set<std::string>> operationsOf;  // role kind -> operations
+    for (const import::TypeStatement& named : entry.statements) {
+      const std::string role(named.role);
+      const std::string kind =
+          role == "mark" || role == "sweep" ? role
+          : role.find("update") != std::string::npos || role.find("insert") != std::string::npos
+              ? "write"
+              : role;
+      operationsOf[kind].insert(std::string(named.operation));
+    }
+    const struct {
+      const char* kind;
+      std::string_view message;
+      bool present;
+      const char* suffix;
+    } operations[] = {
+        {"mark", type.markMessage, type.mark != nullptr, "_SetDelete"},
+        {"write", type.writeMessage, true, "_Write"},
+        {"sweep", type.sweepMessage, type.sweep != nullptr, "_Delete"},
+    };
+    // "%ld von %ld Datensaetze in <table> eingefuegt"
+    std::smatch closing;
+    const std::string closingMessage(type.closingMessage);
+    const bool hasTable = std::regex_match(
+        closingMessage, closing, std::regex("%ld von %ld Datensaetze in (\\w+) eingefuegt"));
+    for (const auto& operation : operations) {
+      if (!operation.present) {
+        EXPECT_EQ(operationsOf.count(operation.kind), 0u)
+            << "a statement of the role " << operation.kind << " for a type without one";
+        continue;
+      }
+      const std::string name = OperationIn(operation.message);
+      EXPECT_NE(name, "") << "the " << operation.kind << " message '" << operation.message
+                          << "' names no operation SQL_...";
+      const std::set<std::string>& listed = operationsOf[operation.kind];
+      if (operation.kind == std::string("write")) {
+        EXPECT_EQ(listed.count(name), 1u)
+            << "no update or insert is listed under " << name << ", the operation that the "
+            << "write message names";
+      } else {
+        EXPECT_EQ(listed, std::set<std::string>{name})
+            << "the " << operation.kind << " statement is listed under another name than " << name
+            << ", which its message gives";
+      }
+      if (given.count(code) == 0) {
+        ASSERT_TRUE(hasTable) << "the closing message '" << closingMessage << "' names no table";
+        EXPECT_EQ(name, "SQL_" + closing[1].str() + operation.suffix)
+            << "a new type names its operations after the table of its closing line";
+      }
+    }
+  }
+}
+
 // ---- The set is complete -----------------------------------------------------------------
 
 // The texts of the string literals of a C++ source, adjacent literals joined, as the compiler

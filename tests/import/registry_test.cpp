@@ -2,7 +2,7 @@
 // find, in its place among the others, with its line of the usage text. And every place
 // outside its own Import<type>.cpp that a type needs, each named with the type when it is
 // missing: its tables in both schema scripts, its sample and what the sample leaves, its
-// mention in the README.
+// mention in the README, the deployment guide and the samples README.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +187,34 @@ TEST_P(TypePlacesTest, TheReadmeNamesItUnderRunning) {
         << "The file type " << code() << " is not named in README.md under \"Running\", in the "
         << "item \"- `" << item << "`\".";
   }
+}
+
+// The item of a Markdown list in text that starts with start, with its continuation lines.
+std::string ListItem(const std::string& text, const std::string& start) {
+  const std::size_t at = text.find("\n" + start);
+  if (at == std::string::npos) return "";
+  std::size_t end = at + 1;
+  while (end < text.size()) {
+    end = text.find('\n', end);
+    if (end == std::string::npos || text.compare(end, 3, "\n  ") != 0) break;
+    ++end;
+  }
+  return text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+}
+
+// The deployment guide names the types where it explains the task's arguments, and the
+// samples README gives each sample its row.
+TEST_P(TypePlacesTest, TheGuideAndTheSamplesReadmeNameIt) {
+  const std::string item = ListItem(SourceFile("docs/deployment.md"), "- *File type*:");
+  ASSERT_NE(item, "") << "docs/deployment.md has no item \"- *File type*: one of ...\"";
+  EXPECT_TRUE(std::regex_search(item, std::regex("\\b" + code() + "\\b")))
+      << "The file type " << code() << " is not named in docs/deployment.md, in the item \"- "
+      << "*File type*: one of ...\": " << item;
+  const std::string sample = testing_support::SampleName(code());
+  EXPECT_NE(SourceFile("samples/README.md").find("\n| `" + sample + "` | " + code() + " |"),
+            std::string::npos)
+      << "The file type " << code() << " has no row \"| `" << sample << "` | " << code()
+      << " | ...\" in the table of samples/README.md";
 }
 
 }  // namespace
