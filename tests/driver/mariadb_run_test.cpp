@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/common/MariaDbServer.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -201,6 +204,64 @@ TEST(MariaDbRunTest, AConfigurationFileWithoutALoginIsNamedBeforeTheConnect) {
             "Ladomat: Die Konfigurationsdatei '../../Files/Quarvelin.Ini' gibt keine Anmeldung "
             "her: No such file or directory.");
   EXPECT_THAT(messages[1], ::testing::StartsWith("Datenbankverbindung fehlgeschlagen, Fehler: "));
+}
+
+// A time stamp that is no date and time fails the write with Oracle's code for the reason on
+// every engine, whatever mode the session runs in: the run ends with 99 and writes nothing,
+// and the preview of ladomat_check --db fails at the record with the same code.
+TEST(MariaDbRunTest, AnImpossibleDateFailsTheRunAndThePreviewAlikeOnEveryEngine) {
+  struct Case {
+    const char* stamp;
+    int code;
+  };
+  const Case cases[] = {
+      {"20240230083000", -1847},  // the 30th of February
+      {"20240100083000", -1847},  // day 00
+      {"00000000000000", -1841},  // year 0000
+      {"2024011508300x", -1830},  // a stray character where the seconds end
+  };
+  struct Engine {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::function<std::string()> rows;  // the rows of GZS112GZD
+  };
+  testing_support::SqliteDb sqlite;
+  std::vector<Engine> engines = {
+      {"SQLite", {{"LADOMAT_DB", sqlite.Setting()}},
+       [&] { return sqlite.Rows("SELECT COUNT(*) FROM GZS112GZD")[0][0]; }},
+  };
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  if (server.installed()) {
+    ASSERT_TRUE(server.ready()) << server.error();
+    ASSERT_TRUE(server.ResetTables());
+    engines.push_back({"MariaDB", server.OdbcEnv(),
+                       [&] { return server.QueryValue("SELECT COUNT(*) FROM GZS112GZD"); }});
+  }
+  const testing_support::Program preview{{testing_support::BinaryDir() + "/ladomat_check", "--db"},
+                                         {}};
+  for (const Engine& engine : engines) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(engine.name) + ", " + c.stamp);
+      const std::string record = testing_support::RecordShapeOf("MND").Line(
+          {"00001", "00002", "Name", "1", c.stamp, "GzImport"});
+      const std::string failure =
+          "Fehler in SQL_Gzs112Gzd_Write: " + std::to_string(c.code) + ". Satz: '00001";
+      testing_support::WorkTree run;
+      run.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+      run.Put("in.mnd", record);
+      EXPECT_EQ(run.Run({"in.mnd", "MND"}, engine.env).exitCode, 99) << run.LogText();
+      EXPECT_THAT(run.LogMessages(), Contains(::testing::StartsWith(failure))) << run.LogText();
+      EXPECT_EQ(engine.rows(), "0");
+
+      testing_support::WorkTree check(preview);
+      check.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+      check.Put("in.mnd", record);
+      const auto result = check.Run({"in.mnd", "MND"}, engine.env);
+      EXPECT_EQ(result.exitCode, 1) << result.output;
+      EXPECT_THAT(result.output, HasSubstr("  " + failure));
+    }
+  }
+  if (!server.installed()) GTEST_SKIP() << "the MariaDB half: " << server.error();
 }
 
 }  // namespace
