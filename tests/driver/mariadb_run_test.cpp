@@ -152,6 +152,53 @@ TEST(MariaDbRunTest, AFlagTheDataSourceSetsByNameHoldsInTheImportingSession) {
   }
 }
 
+// A data source that gives its flags under both names, in either order: the driver reads
+// OPTIONS where it is not 0, else OPTION, and the program reads them alike. The file holds the
+// same record twice: a session that counts changed rows inserts it twice. The data source's
+// USE_MYCNF (65536) makes the session run the init-command of my.cnf, without which the
+// trigger refuses every row: a reconnect that dropped it could not import.
+TEST(MariaDbRunTest, OptionsAndOptionAreReadAsTheDriverReadsThem) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  MyCnfTrigger trigger(server);
+  struct Case {
+    const char* what;
+    const char* option;
+    const char* options;
+    int exitCode;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"OPTIONS without found rows over OPTION with them", "2", "65536", 0, "1"},
+      {"OPTIONS over an OPTION of 0", "0", "65536", 0, "1"},
+      {"an OPTIONS of 0 leaves it to OPTION", "65536", "0", 0, "1"},
+      // Found rows, but my.cnf unread: the driver takes OPTIONS, not OPTION.
+      {"OPTIONS with found rows over OPTION with USE_MYCNF", "65536", "2", 99, "0"},
+  };
+  const std::string record = testing_support::Records20P(1);
+  for (const Case& c : cases) {
+    for (bool optionFirst : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.what << (optionFirst ? ", OPTION first" : ", OPTIONS first"));
+      ASSERT_TRUE(server.ResetTables());
+      std::vector<std::pair<std::string, std::string>> entries{{"OPTION", c.option},
+                                                               {"OPTIONS", c.options}};
+      if (!optionFirst) std::swap(entries[0], entries[1]);
+      testing_support::TempDir dir;
+      testing_support::WriteFile(dir / "my.cnf",
+                                 "[odbc]\ninit-command=SET @ladomat_mycnf='gelesen'\n");
+      const auto env =
+          server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatBeide", entries)});
+      testing_support::WorkTree tree;
+      tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatBeide");
+      tree.Put("in.20p", record + record);
+      EXPECT_EQ(tree.Run({"in.20p", "20P"}, env).exitCode, c.exitCode) << tree.LogText();
+      EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), c.rows);
+    }
+  }
+}
+
 // A data source with an entry whose effect on the driver's flags the program cannot tell is
 // not used: the connect fails as for a data source it cannot read, before anything is written
 // or renamed, and the log names the entry.
