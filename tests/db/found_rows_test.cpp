@@ -186,8 +186,8 @@ TEST(FoundRowsTest, MySqlTakesFoundRowsForCountedOnlyWhereOptionAndOptionsSaySo)
        Source({{"OPTIONS", "3"}, {"OPTION", "0"}}), Action::kReconnect, ";FOUND_ROWS=1"},
       {"both with bit 2", "libmyodbc8a.so", Source({{"OPTIONS", "3"}, {"OPTION", "2"}}),
        Action::kCounted, ""},
-      {"OPTIONS alone with bit 2", "libmyodbc8a.so", Source({{"OPTIONS", "2"}}),
-       Action::kReconnect, ";FOUND_ROWS=1"},
+      {"OPTIONS alone with bit 2", "libmyodbc8a.so", Source({{"OPTIONS", "2"}}), Action::kReconnect,
+       ";FOUND_ROWS=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
