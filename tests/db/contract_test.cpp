@@ -205,9 +205,9 @@ std::vector<Step> DateSteps() {
       {"00010101000000", "01.01.0001 00:00:00", 0},
       {"99991231235959", "31.12.9999 23:59:59", 0},
       {"2024011508300", "15.01.2024 08:30:00", 0},  // the last element may be short
-      {"20240230083000", nullptr, -1847},             // no 30th of February
-      {"20230229000000", nullptr, -1847},             // no 29th in a common year
-      {"20240100083000", nullptr, -1847},             // day 00
+      {"20240230083000", nullptr, -1847},           // no 30th of February
+      {"20230229000000", nullptr, -1847},           // no 29th in a common year
+      {"20240100083000", nullptr, -1847},           // day 00
       {"20240431000000", nullptr, -1847},
       {"00000000000000", nullptr, -1841},  // year 0000
       {"00000101000000", nullptr, -1841},
@@ -229,9 +229,10 @@ std::vector<Step> DateSteps() {
         Exec(kInsertMnd, InsertMnd("00001", "00002", date.text, "1", date.text), date.code));
     if (date.stored == nullptr) continue;
     ++stored;
-    steps.push_back(Select("select TO_CHAR(GzdDat,'dd.mm.yyyy hh24:mi:ss') into :b0 from "
-                           "GZSYSTEM.GZS112GZD where GzdNam=:b1",
-                           {T("", 20), T(date.text, 51)}, 0, date.stored, 20));
+    steps.push_back(
+        Select("select TO_CHAR(GzdDat,'dd.mm.yyyy hh24:mi:ss') into :b0 from "
+               "GZSYSTEM.GZS112GZD where GzdNam=:b1",
+               {T("", 20), T(date.text, 51)}, 0, date.stored, 20));
   }
   steps.push_back(Count("GZS112GZD", "", std::to_string(stored).c_str()));
   // A literal of the format must stand where the format has it.

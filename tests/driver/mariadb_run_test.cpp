@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -236,21 +237,64 @@ TEST(MariaDbRunTest, ADataSourceEntryOfUnknownEffectEndsTheRunBeforeAnyWrite) {
   }
 }
 
-// A configuration file that gives no login is named with its reason before the first connect,
-// instead of a refused login that never says where the login should have come from.
-TEST(MariaDbRunTest, AConfigurationFileWithoutALoginIsNamedBeforeTheConnect) {
+// A configuration file that cannot be read gives no login: the run names it with its reason and
+// ends with 99 at once, and the server sees no login at all (no anonymous one, no reconnect).
+// A file that is read but has no LOGIN leaves the login to the data source: the connect is
+// tried as ever.
+TEST(MariaDbRunTest, AConfigurationFileThatCannotBeReadEndsTheRunBeforeAnyLogin) {
   LADOMAT_REQUIRE_MARIADB();
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
-  testing_support::WorkTree tree;  // no configuration file
-  tree.Put("in.20p", testing_support::Records20P(1));
-  auto result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  const std::vector<std::string> messages = tree.LogMessages();
-  ASSERT_GE(messages.size(), 2u) << tree.LogText();
-  EXPECT_EQ(messages[0],
-            "Ladomat: Die Konfigurationsdatei '../../Files/Quarvelin.Ini' gibt keine Anmeldung "
-            "her: No such file or directory.");
-  EXPECT_THAT(messages[1], ::testing::StartsWith("Datenbankverbindung fehlgeschlagen, Fehler: "));
+  // Every connect to the server counts, refused ones too; the query is one itself.
+  auto connections = [&] {
+    return std::stol(
+        server.QueryValue("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                          "WHERE VARIABLE_NAME = 'CONNECTIONS'"));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(testing_support::WorkTree&)> prepare;
+    const char* reason;
+    bool logsIn;
+  };
+  const std::string config = "../../Files/Quarvelin.Ini";
+  const Case cases[] = {
+      {"no configuration file", [](testing_support::WorkTree&) {}, "No such file or directory",
+       false},
+      {"a folder in its place",
+       [](testing_support::WorkTree& tree) {
+         std::filesystem::create_directory(tree.root() + "/Files/Quarvelin.Ini");
+       },
+       "Is a directory", false},
+      {"a file without LOGIN",
+       [&](testing_support::WorkTree& tree) {
+         tree.WriteConfig("", server.password(), "ORACLE", server.dsn());
+       },
+       "kein Eintrag LOGIN", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::WorkTree tree;
+    std::filesystem::remove_all(tree.root() + "/Files/Quarvelin.Ini");
+    c.prepare(tree);
+    const std::string source = tree.Put("in.20p", testing_support::Records20P(1));
+    const long before = connections();
+    auto result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
+    const long seen = connections() - before - 1;
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_TRUE(testing_support::FileExists(source));
+    const std::vector<std::string> messages = tree.LogMessages();
+    ASSERT_FALSE(messages.empty()) << tree.LogText();
+    const std::string named = "Ladomat: Die Konfigurationsdatei '" + config +
+                              "' gibt keine Anmeldung her: " + c.reason + ".";
+    if (c.logsIn) {
+      EXPECT_EQ(messages[0], named);
+      EXPECT_THAT(messages, Contains(HasSubstr("Versuch zur Wiederherstellung")));
+      EXPECT_GT(seen, 0);
+    } else {
+      EXPECT_THAT(messages, ElementsAre(named)) << tree.LogText();
+      EXPECT_EQ(seen, 0);
+    }
+  }
 }
 
 // A time stamp that is no date and time fails the write with Oracle's code for the reason on
@@ -274,7 +318,8 @@ TEST(MariaDbRunTest, AnImpossibleDateFailsTheRunAndThePreviewAlikeOnEveryEngine)
   };
   testing_support::SqliteDb sqlite;
   std::vector<Engine> engines = {
-      {"SQLite", {{"LADOMAT_DB", sqlite.Setting()}},
+      {"SQLite",
+       {{"LADOMAT_DB", sqlite.Setting()}},
        [&] { return sqlite.Rows("SELECT COUNT(*) FROM GZS112GZD")[0][0]; }},
   };
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
