@@ -153,7 +153,10 @@ int Session::dbOpen() {
   if (!configProblem.empty()) {
     support::WriteLog("Ladomat: Die Konfigurationsdatei '" + configPath_ +
                       "' gibt keine Anmeldung her: " + configProblem + ".");
-    if (CannotBeRead(configPath_)) return kNoConfiguration;
+    if (CannotBeRead(configPath_)) {
+      support::SecureWipe(cipherKey_);  // no value will be read under it
+      return kNoConfiguration;
+    }
   }
   auto lookup = [this](const char* key) {
     std::string value = support::ReadConfigValue("", key, 0, configPath_, cipherKey_).value;
