@@ -102,7 +102,8 @@ class Connection {
   virtual int Rollback() = 0;
 
   // What the engine said about the last call that failed. Where the statement bound a secret
-  // host, its quoted values are masked (MaskSecrets): no part of the secret shows.
+  // host, the engine's words are kept only up to their first quote (MaskSecrets,
+  // db/SecretMask.h): no part of the secret shows.
   const Diagnostic& LastDiagnostic() const { return diagnostic_; }
 
   // The rows that the last Execute of an INSERT, UPDATE or DELETE processed (0 after any

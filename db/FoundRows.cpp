@@ -155,22 +155,42 @@ std::string_view Value(const DataSourceOptions& dataSource, std::string_view upp
   return {};
 }
 
-// OPTION of the data source as MariaDB's driver reads it (OPTION over its alias OPTIONS); an
-// absent or empty one is 0. False when it is no number.
-bool OptionValue(const DataSourceOptions& dataSource, unsigned long& option) {
-  option = 0;
-  std::string_view text = Value(dataSource, "OPTION");
-  if (Trimmed(text).empty()) text = Value(dataSource, "OPTIONS");
-  return Trimmed(text).empty() || ParseNumber(text, option);
+// The number of the entry named upperName (OPTION or OPTIONS) into value: 0 when the data
+// source lacks it or leaves it empty. False when it is no number.
+bool OptionEntry(const DataSourceOptions& dataSource, std::string_view upperName,
+                 unsigned long& value) {
+  value = 0;
+  const std::string_view text = Value(dataSource, upperName);
+  return Trimmed(text).empty() || ParseNumber(text, value);
+}
+
+// Both option entries of the data source, each a number (or absent); a refusal names the one
+// that is not.
+struct OptionEntries {
+  unsigned long option = 0;   // OPTION
+  unsigned long options = 0;  // OPTIONS
+  std::string notANumber;     // the name of an entry that is no number, "" when both are
+};
+
+OptionEntries ReadOptionEntries(const DataSourceOptions& dataSource) {
+  OptionEntries read;
+  if (!OptionEntry(dataSource, "OPTION", read.option)) read.notANumber = "OPTION";
+  if (!OptionEntry(dataSource, "OPTIONS", read.options)) read.notANumber = "OPTIONS";
+  return read;
+}
+
+FoundRowsPlan OptionIsNoNumber(const OptionEntries& read) {
+  return NotEnsured(read.notANumber + " der Datenquelle ist keine Zahl");
 }
 
 // MariaDB's driver reconnected with OPTION=<n>: n is every flag that the data source sets,
 // with found rows added.
 FoundRowsPlan PlanMariaDb(const DataSourceOptions& dataSource) {
-  unsigned long option = 0;
-  if (!OptionValue(dataSource, option)) {
-    return NotEnsured("OPTION der Datenquelle ist keine Zahl");
-  }
+  const OptionEntries read = ReadOptionEntries(dataSource);
+  if (!read.notANumber.empty()) return OptionIsNoNumber(read);
+  // The driver reads both names into one value, OPTIONS first: OPTION counts only where
+  // OPTIONS is absent or 0, wherever either stands in the data source.
+  const unsigned long option = read.options != 0 ? read.options : read.option;
   FoundRowsPlan plan;
   if ((option & kOptionFoundRows) != 0) {
     plan.action = FoundRowsPlan::Action::kCounted;
@@ -234,13 +254,17 @@ FoundRowsPlan PlanFoundRows(std::string_view driverName, const DataSourceOptions
   }
   if (driver == Driver::kMariaDb) return PlanMariaDb(dataSource);
 
-  // MySQL's named option adds itself to every other option, numeric or named.
-  unsigned long option = 0;
-  if (!OptionValue(dataSource, option)) {
-    return NotEnsured("OPTION der Datenquelle ist keine Zahl");
-  }
+  // MySQL's named option adds itself to every other option, numeric or named, so a reconnect
+  // with it costs nothing. The data source is taken to count found rows already only where it
+  // says so by name, or where its OPTION has bit 2 and an OPTIONS beside it as well: the
+  // connection counts found rows whichever of the two names the driver reads.
+  const OptionEntries read = ReadOptionEntries(dataSource);
+  if (!read.notANumber.empty()) return OptionIsNoNumber(read);
+  const bool optionsSet = !Trimmed(Value(dataSource, "OPTIONS")).empty();
+  const bool optionCounts = (read.option & kOptionFoundRows) != 0 &&
+                            (!optionsSet || (read.options & kOptionFoundRows) != 0);
   FoundRowsPlan plan;
-  if ((option & kOptionFoundRows) != 0 || IsTrue(Value(dataSource, "FOUND_ROWS"))) {
+  if (optionCounts || IsTrue(Value(dataSource, "FOUND_ROWS"))) {
     plan.action = FoundRowsPlan::Action::kCounted;
     return plan;
   }

@@ -11,7 +11,9 @@
 // OPTION=<n>, and that value replaces every flag of the data source, those it sets in OPTION
 // and those it sets by name (USE_MYCNF=1, NO_PROMPT=1, ...). n is therefore the data source's
 // whole set of flags, as the driver reads them, with found rows added; a data source with an
-// entry whose effect on the flags the system cannot tell is not used.
+// entry whose effect on the flags the system cannot tell is not used. The driver reads the
+// numeric flags under two names, OPTIONS and its alias OPTION, into one value: OPTIONS where it
+// is not 0, else OPTION, whatever their order in the data source.
 #pragma once
 
 #include <string>

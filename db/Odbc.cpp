@@ -182,7 +182,7 @@ struct Prepared {
   std::vector<BoundParam> params;
 };
 
-class OdbcConnection : public Connection {
+class OdbcConnection : public MaskingConnection {
  public:
   ~OdbcConnection() override {
     statements_.Clear();
@@ -222,20 +222,6 @@ class OdbcConnection : public Connection {
         dbc_.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
   }
 
-  // What the engine says of a statement that binds a secret keeps no part of it.
-  int Execute(std::string_view statement, const HostVars& hosts) override {
-    const int rc = ExecuteBound(statement, hosts);
-    MaskSecrets(diagnostic_.message, statement, hosts);
-    return rc;
-  }
-
-  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
-                 std::size_t outBufferSize) override {
-    const int rc = SelectBound(statement, hosts, out, outBufferSize);
-    MaskSecrets(diagnostic_.message, statement, hosts);
-    return rc;
-  }
-
   int ExecuteImmediate(std::string_view statement) override {
     ForgetLastCall();
     if (!connected_) return kSqlNotConnected;
@@ -253,7 +239,7 @@ class OdbcConnection : public Connection {
   int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
 
  private:
-  int ExecuteBound(std::string_view statement, const HostVars& hosts) {
+  int ExecuteBound(std::string_view statement, const HostVars& hosts) override {
     ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);
@@ -273,7 +259,7 @@ class OdbcConnection : public Connection {
   }
 
   int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
-                  std::size_t outBufferSize) {
+                  std::size_t outBufferSize) override {
     ForgetLastCall();
     Prepared* prepared = nullptr;
     int rc = Prepare(statement, prepared);

@@ -7,6 +7,7 @@
 #include "support/Log.h"
 #include "support/Secure.h"
 #include "support/Text.h"
+#include "support/TextFile.h"
 
 namespace db {
 namespace {
@@ -47,6 +48,18 @@ void ReportUnknownEngine(const Connection& connection) {
       "Ladomat: Unbekanntes Datenbanksystem '%s': die Anweisungen gehen unveraendert wie an "
       "Oracle an die Datenbank.",
       connection.DbmsName().c_str());
+}
+
+// Whether the file at path cannot be opened or read to its end: the system refuses it, as
+// opposed to a file that is read and gives no login.
+bool CannotBeRead(const std::string& path) {
+  constexpr std::size_t kLineLimit = 4096;
+  support::TextFile file(path);
+  if (!file.IsOpen()) return true;
+  std::string line;
+  while (file.ReadLine(kLineLimit, line)) {
+  }
+  return file.Failed();
 }
 
 std::string Limited(std::string value, std::size_t limit) {
@@ -131,13 +144,19 @@ int Session::dbOpen() {
   support::SecureWipe(password_);
   dbSystem_.clear();
   net_.clear();
-  // The login comes from the configuration file; when it cannot give one, the connect below
-  // fails as a refused login would, and this line says why.
+  // The login comes from the configuration file, and this line says when it cannot give one. A
+  // file that cannot be read ends the open here: a connect with an empty login would only be
+  // refused, or worse, taken as an anonymous one. A file that is read and lacks LOGIN leaves
+  // the login to the data source, and the connect is tried.
   const std::string configProblem =
       backend_->NeedsLogin() ? support::ConfigFileProblem(configPath_, "LOGIN") : std::string();
   if (!configProblem.empty()) {
     support::WriteLog("Ladomat: Die Konfigurationsdatei '" + configPath_ +
                       "' gibt keine Anmeldung her: " + configProblem + ".");
+    if (CannotBeRead(configPath_)) {
+      support::SecureWipe(cipherKey_);  // no value will be read under it
+      return kNoConfiguration;
+    }
   }
   auto lookup = [this](const char* key) {
     std::string value = support::ReadConfigValue("", key, 0, configPath_, cipherKey_).value;

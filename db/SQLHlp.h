@@ -28,7 +28,8 @@ enum class [[nodiscard]] CommitResult {
 class SessionApi {
  public:
   virtual ~SessionApi() = default;
-  // Reads the login and connects; 0, or the nonzero code of the failing statement (logged).
+  // Reads the login and connects; 0, or the nonzero code of the failing statement (logged), or
+  // kNoConfiguration without any connect.
   [[nodiscard]] virtual int dbOpen() = 0;
   // Up to five connects with the held login, 60 s wait after each failure.
   virtual ReconnectResult dbReconnect() = 0;
@@ -80,6 +81,12 @@ inline constexpr std::size_t kConnectTextLimit = 100;
 // A connect text over kConnectTextLimit is refused without contacting the database, with the
 // code of an invalid login.
 inline constexpr int kConnectTextTooLong = -1017;
+
+// What dbOpen gives when the configuration file cannot be opened or read (missing, a folder in
+// its place, no right to read it, a read error): no login is tried, as none could come from it,
+// and trying again would meet the same file. The line that names the file and the reason is
+// the last the session logs. Not an engine's code, and not logged itself.
+inline constexpr int kNoConfiguration = -990002;
 
 class Session final : public SessionApi {
  public:

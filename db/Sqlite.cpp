@@ -190,7 +190,7 @@ int Code(sqlite3* db, int rc, Diagnostic& diagnostic) {
   return OracleCode(EngineError{kEmbeddedSqlite.errors, extended, {}, message});
 }
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public MaskingConnection {
  public:
   explicit SqliteConnection(UniqueDb db) : db_(std::move(db)) {
     dbmsName_ = "SQLite";
@@ -204,20 +204,6 @@ class SqliteConnection final : public Connection {
   }
 
   int Begin() { return Exec("BEGIN"); }
-
-  // What the engine says of a statement that binds a secret keeps no part of it.
-  int Execute(std::string_view statement, const HostVars& hosts) override {
-    const int rc = ExecuteBound(statement, hosts);
-    MaskSecrets(diagnostic_.message, statement, hosts);
-    return rc;
-  }
-
-  int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
-                 std::size_t outBufferSize) override {
-    const int rc = SelectBound(statement, hosts, out, outBufferSize);
-    MaskSecrets(diagnostic_.message, statement, hosts);
-    return rc;
-  }
 
   int ExecuteImmediate(std::string_view statement) override {
     ForgetLastCall();
@@ -236,7 +222,7 @@ class SqliteConnection final : public Connection {
   int Rollback() override { return EndTransaction("ROLLBACK"); }
 
  private:
-  int ExecuteBound(std::string_view statement, const HostVars& hosts) {
+  int ExecuteBound(std::string_view statement, const HostVars& hosts) override {
     ForgetLastCall();
     sqlite3_stmt* stmt = nullptr;
     int code = Prepare(statement, hosts, stmt);
@@ -253,7 +239,7 @@ class SqliteConnection final : public Connection {
   }
 
   int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
-                  std::size_t outBufferSize) {
+                  std::size_t outBufferSize) override {
     ForgetLastCall();
     sqlite3_stmt* stmt = nullptr;
     int code = Prepare(statement, hosts, stmt);

@@ -93,6 +93,66 @@ bool ReadPlaceholder(const std::string& text, std::size_t i, int& host, std::siz
   return true;
 }
 
+// Copies the string literal that opens at text[i] as it stands ('' is a quote inside it, an
+// unended one runs to the end); returns the index after it.
+std::size_t CopyLiteral(const std::string& text, std::size_t i, std::string& out) {
+  std::size_t j = i + 1;
+  while (j < text.size()) {
+    if (text[j] == '\'') {
+      if (j + 1 < text.size() && text[j + 1] == '\'') {
+        j += 2;
+        continue;
+      }
+      ++j;
+      break;
+    }
+    ++j;
+  }
+  out.append(text, i, j - i);
+  return j;
+}
+
+// A ":bN" or ":bN:bM" at text[i] becomes one "?", bound from host N with indicator M; returns
+// the index after it, or i where no placeholder stands.
+std::size_t TranslatePlaceholder(const std::string& text, std::size_t i, Translated& out) {
+  int host = 0;
+  std::size_t next = 0;
+  if (!ReadPlaceholder(text, i, host, next)) return i;
+  int indicator = -1;
+  std::size_t afterIndicator = 0;
+  if (ReadPlaceholder(text, next, indicator, afterIndicator)) next = afterIndicator;
+  out.params.push_back(Param{host, indicator});
+  out.text.push_back('?');
+  return next;
+}
+
+// After the word "into" that ends at wordEnd, a ":bN" (blanks between) is the output host of a
+// select: it is taken out of the text. Returns the index after it, or 0 where none stands.
+std::size_t TakeInto(const std::string& text, std::size_t wordEnd, Translated& out) {
+  std::size_t k = wordEnd;
+  while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+  int into = 0;
+  std::size_t afterInto = 0;
+  if (k == wordEnd || !ReadPlaceholder(text, k, into, afterInto)) return 0;
+  out.into = into;
+  return afterInto;
+}
+
+// The word that starts at text[i]: "into :bN" taken out, a word of the engine's table
+// rewritten, any other copied. Returns the index after what it took.
+std::size_t TranslateWord(const std::string& text, std::size_t i, Engine engine, Translated& out) {
+  std::size_t j = i;
+  while (j < text.size() && IsWordChar(text[j])) ++j;
+  const std::string_view word(text.data() + i, j - i);
+  if (EqualNoCase(word, "into")) {
+    if (const std::size_t next = TakeInto(text, j, out); next != 0) return next;
+  }
+  const bool qualifier = j < text.size() && text[j] == '.';
+  const WordRewrite* rewrite = FindWordRewrite(word, qualifier, engine);
+  out.text.append(rewrite != nullptr ? rewrite->replacement : word);
+  return j;
+}
+
 }  // namespace
 
 bool CountsRows(std::string_view statement) {
@@ -108,64 +168,18 @@ Translated Translate(std::string_view statement, Engine engine) {
   const std::string text = ApplyStatementRewrites(statement, engine);
   Translated out;
   out.text.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\'') {  // a literal, copied as it stands ('' is a quote inside it)
-      std::size_t j = i + 1;
-      while (j < text.size()) {
-        if (text[j] == '\'') {
-          if (j + 1 < text.size() && text[j + 1] == '\'') {
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        ++j;
-      }
-      out.text.append(text, i, j - i);
-      i = j;
-      continue;
-    }
-    int host = 0;
-    std::size_t next = 0;
-    if (ReadPlaceholder(text, i, host, next)) {
-      int indicator = -1;
-      std::size_t afterIndicator = 0;
-      if (ReadPlaceholder(text, next, indicator, afterIndicator)) next = afterIndicator;
-      out.params.push_back(Param{host, indicator});
-      out.text.push_back('?');
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\'') {
+      i = CopyLiteral(text, i, out.text);
+    } else if (const std::size_t next = TranslatePlaceholder(text, i, out); next != i) {
       i = next;
-      continue;
+    } else if (IsWordStart(c) && (i == 0 || !IsWordChar(text[i - 1]))) {
+      i = TranslateWord(text, i, engine, out);
+    } else {
+      out.text.push_back(c);
+      ++i;
     }
-    if (IsWordStart(c) && (i == 0 || !IsWordChar(text[i - 1]))) {
-      std::size_t j = i;
-      while (j < text.size() && IsWordChar(text[j])) ++j;
-      std::string_view word(text.data() + i, j - i);
-      // "into :bN" of a select: the output host, taken out of the text.
-      if (EqualNoCase(word, "into")) {
-        std::size_t k = j;
-        while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
-        int into = 0;
-        std::size_t afterInto = 0;
-        if (k > j && ReadPlaceholder(text, k, into, afterInto)) {
-          out.into = into;
-          i = afterInto;
-          continue;
-        }
-      }
-      bool qualifier = j < text.size() && text[j] == '.';
-      if (const WordRewrite* rewrite = FindWordRewrite(word, qualifier, engine)) {
-        out.text.append(rewrite->replacement);
-      } else {
-        out.text.append(word);
-      }
-      i = j;
-      continue;
-    }
-    out.text.push_back(c);
-    ++i;
   }
   return out;
 }

@@ -135,10 +135,12 @@ PreambleResult RunPreamble(const Arguments& arguments, RunDeps& deps, const Prea
 
   db::SessionApi& session = *preamble.session;
   const int openCode = session.dbOpen();
-  // A data source that cannot be made to count found rows stays so on every connect.
+  // A data source that cannot be made to count found rows stays so on every connect, and a
+  // configuration file that cannot be read gives no login to any.
   const bool connected =
-      openCode == 0 || (openCode != db::kFoundRowsNotEnsured && rules.reconnect &&
-                        session.dbReconnect() == db::ReconnectResult::kReconnected);
+      openCode == 0 ||
+      (openCode != db::kFoundRowsNotEnsured && openCode != db::kNoConfiguration &&
+       rules.reconnect && session.dbReconnect() == db::ReconnectResult::kReconnected);
   if (!connected || session.connection() == nullptr) return PreambleResult::kNoConnection;
 
   // A failed date query leaves the database date empty; the engine's words say why.

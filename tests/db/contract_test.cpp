@@ -190,6 +190,61 @@ Step Count(const char* table, const char* condition, const char* expected) {
   return Select(text.c_str(), {}, 0, expected);
 }
 
+// TO_DATE of the records' time stamps, as the writes of the system call it: each text stored
+// as the date and time it gives, or its write failing with Oracle's code for the reason, the
+// same on every engine and whatever mode a session runs in; a refused write leaves no row.
+std::vector<Step> DateSteps() {
+  struct DateCase {
+    const char* text;
+    const char* stored;  // nullptr: refused
+    int code;
+  };
+  const DateCase dates[] = {
+      {"20240229235959", "29.02.2024 23:59:59", 0},
+      {"19000101000000", "01.01.1900 00:00:00", 0},
+      {"00010101000000", "01.01.0001 00:00:00", 0},
+      {"99991231235959", "31.12.9999 23:59:59", 0},
+      {"2024011508300", "15.01.2024 08:30:00", 0},  // the last element may be short
+      {"20240230083000", nullptr, -1847},           // no 30th of February
+      {"20230229000000", nullptr, -1847},           // no 29th in a common year
+      {"20240100083000", nullptr, -1847},           // day 00
+      {"20240431000000", nullptr, -1847},
+      {"00000000000000", nullptr, -1841},  // year 0000
+      {"00000101000000", nullptr, -1841},
+      {"20240015083000", nullptr, -1843},  // month 00
+      {"20241315083000", nullptr, -1843},
+      {"20240115243000", nullptr, -1850},
+      {"20240115086000", nullptr, -1851},
+      {"20240115083060", nullptr, -1852},
+      {"2024011508300x", nullptr, -1830},  // a stray character after the last element
+      {"20240115083000 ", nullptr, -1830},
+      {"2024a115083000", nullptr, -1858},
+      {"2024", nullptr, -1840},
+  };
+  // Each text in a row of its own, named by the text.
+  std::vector<Step> steps;
+  int stored = 0;
+  for (const DateCase& date : dates) {
+    steps.push_back(
+        Exec(kInsertMnd, InsertMnd("00001", "00002", date.text, "1", date.text), date.code));
+    if (date.stored == nullptr) continue;
+    ++stored;
+    steps.push_back(
+        Select("select TO_CHAR(GzdDat,'dd.mm.yyyy hh24:mi:ss') into :b0 from "
+               "GZSYSTEM.GZS112GZD where GzdNam=:b1",
+               {T("", 20), T(date.text, 51)}, 0, date.stored, 20));
+  }
+  steps.push_back(Count("GZS112GZD", "", std::to_string(stored).c_str()));
+  // A literal of the format must stand where the format has it.
+  const char* literal =
+      "insert into GZSYSTEM.GZS112GZD (GzdLiz,GzdNum,GzdDat) values ('00002',:b0,"
+      "TO_DATE(:b1,'DD.MM.YYYY'))";
+  steps.push_back(Exec(literal, {T("1", 6), T("15.01.2024", 11)}, 0));
+  steps.push_back(Exec(literal, {T("2", 6), T("15-01-2024", 11)}, -1861));
+  steps.push_back(Count("GZS112GZD", "GzdLiz='00002'", "1"));
+  return steps;
+}
+
 const std::vector<ContractCase>& Cases() {
   static const std::vector<ContractCase> cases = {
       {"UpdateOfMissingRowGives1403ThenInsertAndUpdate",
@@ -275,6 +330,7 @@ const std::vector<ContractCase>& Cases() {
        {Exec(kInsertSto, {T("1", 9)}, 0), Commit(), Exec(kInsertSto, {T("2", 9)}, 0), Rollback(),
         Reconnect(), Count("GZS113STO", "", "1"), Exec(kInsertSto, {T("3", 9)}, 0), Reconnect(),
         Count("GZS113STO", "StoNum='1'", "1"), Count("GZS113STO", "", "1")}},
+      {"ImpossibleDatesAndTimesFailWithOraclesCode", DateSteps()},
       {"SchemaSwitch",
        {Immediate(kSchemaSwitch.c_str(), 0),
         Immediate("ALTER SESSION SET CURRENT_SCHEMA=NOSUCHSCHEMA", -1435),

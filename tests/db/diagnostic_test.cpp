@@ -66,12 +66,10 @@ TEST(DiagnosticLineTest, ALongTextIsCutAfterTheSecretsAreGone) {
   EXPECT_EQ(line.substr(line.size() - 3), "...");
 }
 
-// What an engine says of a statement that binds a secret (the PIN) shows no part of it: every
-// quoted text is masked but the statement's own names, and a secret of four characters or more
-// wherever it stands.
+// What an engine says of a statement that binds a secret (the PIN) shows no part of it: the
+// words before the first quote stay, the rest is masked; a secret of four characters or more is
+// masked wherever it stands.
 TEST(MaskSecretsTest, NoPartOfASecretHostInTheEnginesWords) {
-  const std::string update =
-      "update GZSYSTEM.GZS301Asw  set AswSta=:b1,AswPin=:b0 where AswNum=:b2";
   auto hosts = [](const char* pin) {
     return db::HostVars{db::HostVar::Text(pin, 33).Secret(), db::HostVar::Text("1", 6),
                         db::HostVar::Text("4711", 51)};
@@ -86,39 +84,67 @@ TEST(MaskSecretsTest, NoPartOfASecretHostInTheEnginesWords) {
       {"MariaDB quotes the start of the value, bytes as escapes", "\xFCSECRET1",
        "[ma-3.1.15]Incorrect string value: '\\xFCSECRE...' for column `gzsystem`.`gzs301asw`."
        "`AswPin` at row 1",
-       "[ma-3.1.15]Incorrect string value: '***' for column `gzsystem`.`gzs301asw`.`AswPin` at "
-       "row 1"},
-      {"names of the statement stay, in any quotes", "GEHEIM",
+       "[ma-3.1.15]Incorrect string value: ***"},
+      {"names after the first quote go with it", "GEHEIM",
        "Data truncated for column 'AswSta' at row 1; \"GZSYSTEM\".\"GZS301ASW\"",
-       "Data truncated for column 'AswSta' at row 1; \"GZSYSTEM\".\"GZS301ASW\""},
-      {"a value of a key, and a name the statement lacks", "GEHEIM",
-       "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'",
-       "Duplicate entry '***' for key '***'"},
-      {"a quote character inside the secret does not end the quote", "ab'cdef",
-       "Incorrect string value: 'ab'cde...' for column 'AswPin'",
-       "Incorrect string value: '***' for column 'AswPin'"},
-      {"a name of the statement that is part of the secret", "XASWPINX",
-       "Incorrect string value: '\\xFCX' for column 'AswPin'",
-       "Incorrect string value: '***' for column '***'"},
+       "Data truncated for column ***"},
+      {"a value of a key", "GEHEIM", "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'",
+       "Duplicate entry ***"},
+      {"an apostrophe in the secret that a quote's end would follow", "\xFC'-QXZ",
+       "Incorrect string value: '\\xFC'-QXZ...' for column `AswPin` at row 1",
+       "Incorrect string value: ***"},
+      {"a double quote first", "GE\"HEIM", "Incorrect value: \"GE\"HEIM\" for 'AswPin'",
+       "Incorrect value: ***"},
+      {"a backquote first", "GEHEIM", "`gzsystem`.`gzs301asw`: 'GEH...'", "***"},
+      {"the secret unquoted, a quote character inside it", "ab'cdef",
+       "value ab'cdef refused ('ab'cdef')", "value *** refused (***"},
       {"the secret unquoted", "Geheim4711", "value Geheim4711 refused (Geheim4711)",
        "value *** refused (***)"},
       {"a short secret unquoted is left to the words", "12", "row 12 at 12:00, 'x12'",
-       "row 12 at 12:00, '***'"},
-      {"a quote that does not end", "GEHEIM", "Incorrect value: 'GEH", "Incorrect value: '***"},
+       "row 12 at 12:00, ***"},
+      {"a quote that does not end", "GEHEIM", "Incorrect value: 'GEH", "Incorrect value: ***"},
       {"an empty secret binds NULL: nothing to hide", "", "Duplicate entry '4711' for key 'x'",
        "Duplicate entry '4711' for key 'x'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string message = c.message;
-    db::MaskSecrets(message, update, hosts(c.pin));
+    db::MaskSecrets(message, hosts(c.pin));
     EXPECT_EQ(message, c.masked);
   }
   // Without a secret host the words stay as they are.
   std::string message = "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'";
-  db::MaskSecrets(message, update,
-                  {db::HostVar::Text("GEHEIM", 33), db::HostVar::Text("4711", 51)});
+  db::MaskSecrets(message, {db::HostVar::Text("GEHEIM", 33), db::HostVar::Text("4711", 51)});
   EXPECT_EQ(message, "Duplicate entry '4711-GEHEIM' for key 'GZS301ASW_uk'");
+}
+
+// MariaDB's refusal of a byte its character set lacks quotes up to six characters from that
+// byte, the byte as an escape, and "..." after them. A quote character of the PIN at any place
+// of that quote, followed by a character that could end a quote, leaves nothing of the PIN:
+// the words end at the message's first quote.
+TEST(MaskSecretsTest, AQuoteCharacterAnywhereInThePinShowsNothingOfIt) {
+  auto quoted = [](const std::string& pin) {
+    const std::size_t bad = pin.find('\xFC');
+    std::string shown;
+    for (char c : pin.substr(bad, 6)) {
+      shown += c == '\xFC' ? std::string("\\xFC") : std::string(1, c);
+    }
+    return "[ma-3.1.15]Incorrect string value: '" + shown +
+           "...' for column `gzsystem`.`gzs301asw`.`AswPin` at row 1";
+  };
+  for (const char quote : {'\'', '"', '`'}) {
+    for (const std::string head : {"", "AB"}) {
+      for (std::size_t at = 0; at <= 6; ++at) {
+        std::string tail = "QXZVJW";
+        tail.insert(at, std::string(1, quote) + "-");
+        const std::string pin = head + "\xFC" + tail;
+        SCOPED_TRACE(::testing::Message() << "PIN " << pin);
+        std::string message = quoted(pin);
+        db::MaskSecrets(message, {db::HostVar::Text(pin, 33).Secret()});
+        EXPECT_EQ(message, "[ma-3.1.15]Incorrect string value: ***");
+      }
+    }
+  }
 }
 
 }  // namespace

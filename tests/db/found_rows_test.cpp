@@ -132,6 +132,73 @@ TEST(FoundRowsTest, MariaDbCarriesTheNamedFlagsIntoOption) {
   }
 }
 
+// A data source may give its flags under both names. MariaDB's driver reads OPTIONS where it is
+// not 0, else OPTION, whatever their order; a plan that read the other one would take found
+// rows for counted where the driver counts changed rows, or drop the flags of OPTIONS on the
+// reconnect. Each case is given in both orders, as an administrator may write them.
+TEST(FoundRowsTest, OptionsOverOptionAsMariaDbsDriverReadsThem) {
+  struct BothCase {
+    const char* what;
+    const char* option;
+    const char* options;
+    Action action;
+    const char* attributeOrReason;
+  };
+  const BothCase cases[] = {
+      {"OPTIONS without found rows over OPTION with them", "2", "65536", Action::kReconnect,
+       ";OPTION=65538"},
+      {"OPTIONS over an OPTION of 0, its flags kept", "0", "65536", Action::kReconnect,
+       ";OPTION=65538"},
+      {"OPTIONS with found rows over OPTION without them", "65536", "2", Action::kCounted, ""},
+      {"an OPTIONS of 0 leaves it to OPTION", "65536", "0", Action::kReconnect, ";OPTION=65538"},
+      {"an empty OPTIONS leaves it to OPTION", "2", "", Action::kCounted, ""},
+      {"an OPTIONS that is no number", "2", "x", Action::kNotEnsured,
+       "OPTIONS der Datenquelle ist keine Zahl"},
+      {"an OPTION that is no number beside OPTIONS", "x", "2", Action::kNotEnsured,
+       "OPTION der Datenquelle ist keine Zahl"},
+  };
+  for (const BothCase& c : cases) {
+    for (bool optionFirst : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.what << (optionFirst ? ", OPTION first" : ", OPTIONS first"));
+      Entries entries{{"OPTION", c.option}, {"OPTIONS", c.options}};
+      if (!optionFirst) std::swap(entries[0], entries[1]);
+      const FoundRowsPlan plan = db::PlanFoundRows("libmaodbc.so", Source(entries));
+      EXPECT_EQ(plan.action, c.action) << plan.reason;
+      if (c.action == Action::kReconnect) {
+        EXPECT_EQ(plan.attribute, c.attributeOrReason);
+      }
+      if (c.action == Action::kNotEnsured) {
+        EXPECT_THAT(plan.reason, ::testing::HasSubstr(c.attributeOrReason));
+      }
+    }
+  }
+}
+
+// MySQL's driver gets FOUND_ROWS=1 on the reconnect, which adds itself to every other option:
+// a data source counts found rows already only where its OPTION says so, and an OPTIONS beside it
+// as well.
+TEST(FoundRowsTest, MySqlTakesFoundRowsForCountedOnlyWhereOptionAndOptionsSaySo) {
+  const Case cases[] = {
+      {"OPTION with bit 2, OPTIONS without", "libmyodbc8a.so",
+       Source({{"OPTION", "2"}, {"OPTIONS", "16"}}), Action::kReconnect, ";FOUND_ROWS=1"},
+      {"OPTIONS with bit 2, OPTION without", "libmyodbc8a.so",
+       Source({{"OPTIONS", "3"}, {"OPTION", "0"}}), Action::kReconnect, ";FOUND_ROWS=1"},
+      {"both with bit 2", "libmyodbc8a.so", Source({{"OPTIONS", "3"}, {"OPTION", "2"}}),
+       Action::kCounted, ""},
+      {"OPTIONS alone with bit 2", "libmyodbc8a.so", Source({{"OPTIONS", "2"}}), Action::kReconnect,
+       ";FOUND_ROWS=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FoundRowsPlan plan = db::PlanFoundRows(c.driver, c.dataSource);
+    EXPECT_EQ(plan.action, c.action) << plan.reason;
+    if (c.action == Action::kReconnect) {
+      EXPECT_EQ(plan.attribute, c.attributeOrReason);
+    }
+  }
+}
+
 TEST(FoundRowsTest, AnUnknownEntryIsNamedPrintableAndShort) {
   const std::string name = "X\x01" + std::string(70, 'Y');
   FoundRowsPlan plan = db::PlanFoundRows("libmaodbc.so", Source({{name, ""}}));

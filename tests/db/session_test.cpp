@@ -162,7 +162,8 @@ TEST_F(SessionTest, NetServiceNameOfMoreThan40CharactersIsNotUsed) {
 }
 
 // The configuration file that gives no login is named with the reason before the connect, and
-// the data source that refused after it.
+// the data source that refused after it. A file that cannot be read ends the open with that
+// line: no connect is tried.
 TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
   const std::string config = dir / "Quarvelin.Ini";
   const std::string kNoNet =
@@ -175,14 +176,11 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
     const char* what;
     std::function<void()> prepare;
     std::string reason;  // "" when the file gives a login
-    std::string target;
+    std::string target;  // "" when no connect is tried
   } cases[] = {
-      {"no configuration file", [] {}, "No such file or directory",
-       kNoNet},
-      {"an empty file", [&] { WriteFile(config, ""); }, "die Datei ist leer",
-       kNoNet},
-      {"a folder", [&] { std::filesystem::create_directory(config); }, "Is a directory",
-       kNoNet},
+      {"no configuration file", [] {}, "No such file or directory", ""},
+      {"an empty file", [&] { WriteFile(config, ""); }, "die Datei ist leer", kNoNet},
+      {"a folder", [&] { std::filesystem::create_directory(config); }, "Is a directory", ""},
       {"no LOGIN", [&] { WriteFile(config, ConfigFile({{"PASS", "p"}, {"NET8", "GZPROD"}})); },
        "kein Eintrag LOGIN", " zur ODBC-Datenquelle 'GZPROD' (NET8 der Konfigurationsdatei)"},
       {"a login", [&] { WriteFile(config, ConfigFile({{"LOGIN", "u"}, {"NET8", "GZPROD"}})); },
@@ -194,14 +192,18 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
     std::remove(log.logPath().c_str());
     c.prepare();
     logins.clear();
-    EXPECT_EQ(MakeSession({-1017})->dbOpen(), -1017);
+    const bool connects = !c.target.empty();
+    EXPECT_EQ(MakeSession({-1017})->dbOpen(), connects ? -1017 : db::kNoConfiguration);
+    EXPECT_EQ(logins.size(), connects ? 1u : 0u);
     std::vector<std::string> expected;
     if (!c.reason.empty()) {
       expected.push_back("Ladomat: Die Konfigurationsdatei '" + config +
                          "' gibt keine Anmeldung her: " + c.reason + ".");
     }
-    expected.insert(expected.end(), std::begin(refused), std::end(refused));
-    expected.push_back("Ladomat: Keine Verbindung" + c.target + ".");
+    if (connects) {
+      expected.insert(expected.end(), std::begin(refused), std::end(refused));
+      expected.push_back("Ladomat: Keine Verbindung" + c.target + ".");
+    }
     EXPECT_EQ(log.Messages(), expected);
   }
   // A NET8 that a wrong key decrypted to arbitrary bytes is not shown.
@@ -212,6 +214,16 @@ TEST_F(SessionTest, FailedConnectIsLoggedWithItsCode) {
             "Ladomat: Keine Verbindung zur ODBC-Datenquelle aus NET8 der Konfigurationsdatei (ihr "
             "Wert ist nicht lesbar: Schluessel oder Wert vermutlich falsch).");
   EXPECT_EQ(log.Text().find("GZ\xFC"), std::string::npos);
+}
+
+// The embedded database needs no login: a missing configuration file is no reason not to
+// connect to it.
+TEST_F(SessionTest, TheEmbeddedDatabaseConnectsWithoutAConfigurationFile) {
+  auto session = std::make_unique<db::Session>(db::MakeSqliteBackend(database.path()),
+                                               dir / "Quarvelin.Ini", kKey);
+  EXPECT_EQ(session->dbOpen(), 0);
+  EXPECT_NE(session->connection(), nullptr);
+  EXPECT_EQ(log.Text(), "");
 }
 
 // The driver's message is logged after the connect failure and after each failed attempt of
@@ -392,6 +404,7 @@ TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
 }
 
 TEST_F(SessionTest, CommitAndRollbackEndTheTransaction) {
+  WriteFile(dir / "Quarvelin.Ini", ConfigFile({{"LOGIN", "u"}}));
   auto session = MakeSession();
   ASSERT_EQ(session->dbOpen(), 0);
   const char* insert =

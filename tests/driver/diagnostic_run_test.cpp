@@ -155,8 +155,9 @@ TEST(DiagnosticRunTest, AValueTheDatabaseRefusesFailsWithOraclesCodeAndTheDataba
 }
 
 // A data source without CHARSET=latin1 speaks UTF-8, and the server refuses the Latin-1 byte
-// of a PIN, quoting the start of the value in its message. No part of the PIN reaches the log,
-// the console of debug mode or the preview's output; the message still names the column.
+// of a PIN, quoting up to six characters from it in its message. No part of the PIN reaches the
+// log, the console of debug mode or the preview's output, wherever a quote character stands in
+// it; the message keeps its words before the quote.
 TEST(DiagnosticRunTest, NoPartOfThePinInTheDatabasesWords) {
   LADOMAT_REQUIRE_MARIADB();
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
@@ -165,41 +166,51 @@ TEST(DiagnosticRunTest, NoPartOfThePinInTheDatabasesWords) {
   std::erase_if(utf8.entries, [](const auto& entry) { return entry.first == "CHARSET"; });
   testing_support::TempDir dir;
   const auto env = server.OdbcEnvWith(dir.path().string(), {utf8});
-  const std::string pin = "\xFCQXZVJW";
-  std::vector<std::string> values(23, "");
-  values[0] = "100001";
-  values[2] = "20240101";
-  values[5] = "Name";
-  values[8] = pin;
-  const std::string record = testing_support::RecordShapeOf("IDN").Line(values);
-  // Every part of the PIN that could be told apart from the other words.
-  const std::vector<std::string> parts = {"\xFC", "\\xFC", "xFC", "QXZ", "XZV", "ZVJ", "VJW"};
-  auto expectNoPart = [&](const std::string& seen) {
-    EXPECT_THAT(seen, HasSubstr("Fehler in SQL_Gzs301Asw_Write(): -1722 - AWN: 100001"));
-    EXPECT_THAT(seen, HasSubstr("Incorrect string value: '***' for column"));
-    EXPECT_THAT(seen, HasSubstr("AswPin"));
-    for (const std::string& part : parts) EXPECT_THAT(seen, Not(HasSubstr(part)));
-  };
-  for (bool debug : {false, true}) {
-    SCOPED_TRACE(debug ? "debug mode" : "log file");
-    testing_support::WorkTree tree;
-    tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUtf8");
-    tree.Put("in.idn", record);
-    Lines args{"in.idn", "IDN"};
-    if (debug) args.push_back("/D");
-    const auto result = tree.Run(args, env);
-    EXPECT_EQ(result.exitCode, 99);
-    expectNoPart(result.output + tree.LogText());
+  // The PIN's first bytes, and a quote character at several places of what the server quotes,
+  // each followed by a character that could end a quote.
+  const std::string pins[] = {"\xFCQXZVJW", "\xFC'-QXZV", "\xFCQX'-ZV", "\xFCQXZV'-",
+                              "\xFC\"-QXZ", "\xFC`-QXZ",  "QX\xFC'-ZV"};
+  for (const std::string& pin : pins) {
+    SCOPED_TRACE("PIN " + pin);
+    std::vector<std::string> values(23, "");
+    values[0] = "100001";
+    values[2] = "20240101";
+    values[5] = "Name";
+    values[8] = pin;
+    const std::string record = testing_support::RecordShapeOf("IDN").Line(values);
+    // Every part of the PIN that could be told apart from the other words: each two characters
+    // that hold one of its letters or its Latin-1 byte, and that byte as the server writes it.
+    std::vector<std::string> parts = {"\\xFC", "xFC"};
+    for (std::size_t at = 0; at + 2 <= pin.size(); ++at) {
+      const std::string part = pin.substr(at, 2);
+      if (part.find_first_of("QXZVJW\xFC") != std::string::npos) parts.push_back(part);
+    }
+    auto expectNoPart = [&](const std::string& seen) {
+      EXPECT_THAT(seen, HasSubstr("Fehler in SQL_Gzs301Asw_Write(): -1722 - AWN: 100001"));
+      EXPECT_THAT(seen, HasSubstr("Incorrect string value: ***"));
+      for (const std::string& part : parts) EXPECT_THAT(seen, Not(HasSubstr(part)));
+    };
+    for (bool debug : {false, true}) {
+      SCOPED_TRACE(debug ? "debug mode" : "log file");
+      testing_support::WorkTree tree;
+      tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUtf8");
+      tree.Put("in.idn", record);
+      Lines args{"in.idn", "IDN"};
+      if (debug) args.push_back("/D");
+      const auto result = tree.Run(args, env);
+      EXPECT_EQ(result.exitCode, 99);
+      expectNoPart(result.output + tree.LogText());
+    }
+    SCOPED_TRACE("preview");
+    testing_support::WorkTree preview(
+        testing_support::Program{{testing_support::BinaryDir() + "/ladomat_check", "--db"}, {}});
+    preview.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUtf8");
+    preview.Put("in.idn", record);
+    const auto result = preview.Run({"in.idn", "IDN"}, env);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    expectNoPart(result.output);
+    EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM GZS301ASW"), "0");
   }
-  SCOPED_TRACE("preview");
-  testing_support::WorkTree preview(
-      testing_support::Program{{testing_support::BinaryDir() + "/ladomat_check", "--db"}, {}});
-  preview.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatUtf8");
-  preview.Put("in.idn", record);
-  const auto result = preview.Run({"in.idn", "IDN"}, env);
-  EXPECT_EQ(result.exitCode, 1) << result.output;
-  expectNoPart(result.output);
-  EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM GZS301ASW"), "0");
 }
 
 // A login the server refuses: its words are logged, the password never, in the log and on the

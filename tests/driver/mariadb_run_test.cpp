@@ -5,12 +5,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/common/MariaDbServer.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -149,6 +153,53 @@ TEST(MariaDbRunTest, AFlagTheDataSourceSetsByNameHoldsInTheImportingSession) {
   }
 }
 
+// A data source that gives its flags under both names, in either order: the driver reads
+// OPTIONS where it is not 0, else OPTION, and the program reads them alike. The file holds the
+// same record twice: a session that counts changed rows inserts it twice. The data source's
+// USE_MYCNF (65536) makes the session run the init-command of my.cnf, without which the
+// trigger refuses every row: a reconnect that dropped it could not import.
+TEST(MariaDbRunTest, OptionsAndOptionAreReadAsTheDriverReadsThem) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  MyCnfTrigger trigger(server);
+  struct Case {
+    const char* what;
+    const char* option;
+    const char* options;
+    int exitCode;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"OPTIONS without found rows over OPTION with them", "2", "65536", 0, "1"},
+      {"OPTIONS over an OPTION of 0", "0", "65536", 0, "1"},
+      {"an OPTIONS of 0 leaves it to OPTION", "65536", "0", 0, "1"},
+      // Found rows, but my.cnf unread: the driver takes OPTIONS, not OPTION.
+      {"OPTIONS with found rows over OPTION with USE_MYCNF", "65536", "2", 99, "0"},
+  };
+  const std::string record = testing_support::Records20P(1);
+  for (const Case& c : cases) {
+    for (bool optionFirst : {true, false}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.what << (optionFirst ? ", OPTION first" : ", OPTIONS first"));
+      ASSERT_TRUE(server.ResetTables());
+      std::vector<std::pair<std::string, std::string>> entries{{"OPTION", c.option},
+                                                               {"OPTIONS", c.options}};
+      if (!optionFirst) std::swap(entries[0], entries[1]);
+      testing_support::TempDir dir;
+      testing_support::WriteFile(dir / "my.cnf",
+                                 "[odbc]\ninit-command=SET @ladomat_mycnf='gelesen'\n");
+      const auto env =
+          server.OdbcEnvWith(dir.path().string(), {server.Source("LadomatBeide", entries)});
+      testing_support::WorkTree tree;
+      tree.WriteConfig(server.user(), server.password(), "ORACLE", "LadomatBeide");
+      tree.Put("in.20p", record + record);
+      EXPECT_EQ(tree.Run({"in.20p", "20P"}, env).exitCode, c.exitCode) << tree.LogText();
+      EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), c.rows);
+    }
+  }
+}
+
 // A data source with an entry whose effect on the driver's flags the program cannot tell is
 // not used: the connect fails as for a data source it cannot read, before anything is written
 // or renamed, and the log names the entry.
@@ -186,21 +237,123 @@ TEST(MariaDbRunTest, ADataSourceEntryOfUnknownEffectEndsTheRunBeforeAnyWrite) {
   }
 }
 
-// A configuration file that gives no login is named with its reason before the first connect,
-// instead of a refused login that never says where the login should have come from.
-TEST(MariaDbRunTest, AConfigurationFileWithoutALoginIsNamedBeforeTheConnect) {
+// A configuration file that cannot be read gives no login: the run names it with its reason and
+// ends with 99 at once, and the server sees no login at all (no anonymous one, no reconnect).
+// A file that is read but has no LOGIN leaves the login to the data source: the connect is
+// tried as ever.
+TEST(MariaDbRunTest, AConfigurationFileThatCannotBeReadEndsTheRunBeforeAnyLogin) {
   LADOMAT_REQUIRE_MARIADB();
   const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
-  testing_support::WorkTree tree;  // no configuration file
-  tree.Put("in.20p", testing_support::Records20P(1));
-  auto result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  const std::vector<std::string> messages = tree.LogMessages();
-  ASSERT_GE(messages.size(), 2u) << tree.LogText();
-  EXPECT_EQ(messages[0],
-            "Ladomat: Die Konfigurationsdatei '../../Files/Quarvelin.Ini' gibt keine Anmeldung "
-            "her: No such file or directory.");
-  EXPECT_THAT(messages[1], ::testing::StartsWith("Datenbankverbindung fehlgeschlagen, Fehler: "));
+  // Every connect to the server counts, refused ones too; the query is one itself.
+  auto connections = [&] {
+    return std::stol(
+        server.QueryValue("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
+                          "WHERE VARIABLE_NAME = 'CONNECTIONS'"));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(testing_support::WorkTree&)> prepare;
+    const char* reason;
+    bool logsIn;
+  };
+  const std::string config = "../../Files/Quarvelin.Ini";
+  const Case cases[] = {
+      {"no configuration file", [](testing_support::WorkTree&) {}, "No such file or directory",
+       false},
+      {"a folder in its place",
+       [](testing_support::WorkTree& tree) {
+         std::filesystem::create_directory(tree.root() + "/Files/Quarvelin.Ini");
+       },
+       "Is a directory", false},
+      {"a file without LOGIN",
+       [&](testing_support::WorkTree& tree) {
+         tree.WriteConfig("", server.password(), "ORACLE", server.dsn());
+       },
+       "kein Eintrag LOGIN", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::WorkTree tree;
+    std::filesystem::remove_all(tree.root() + "/Files/Quarvelin.Ini");
+    c.prepare(tree);
+    const std::string source = tree.Put("in.20p", testing_support::Records20P(1));
+    const long before = connections();
+    auto result = tree.Run({"in.20p", "20P"}, server.OdbcEnv());
+    const long seen = connections() - before - 1;
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_TRUE(testing_support::FileExists(source));
+    const std::vector<std::string> messages = tree.LogMessages();
+    ASSERT_FALSE(messages.empty()) << tree.LogText();
+    const std::string named = "Ladomat: Die Konfigurationsdatei '" + config +
+                              "' gibt keine Anmeldung her: " + c.reason + ".";
+    if (c.logsIn) {
+      EXPECT_EQ(messages[0], named);
+      EXPECT_THAT(messages, Contains(HasSubstr("Versuch zur Wiederherstellung")));
+      EXPECT_GT(seen, 0);
+    } else {
+      EXPECT_THAT(messages, ElementsAre(named)) << tree.LogText();
+      EXPECT_EQ(seen, 0);
+    }
+  }
+}
+
+// A time stamp that is no date and time fails the write with Oracle's code for the reason on
+// every engine, whatever mode the session runs in: the run ends with 99 and writes nothing,
+// and the preview of ladomat_check --db fails at the record with the same code.
+TEST(MariaDbRunTest, AnImpossibleDateFailsTheRunAndThePreviewAlikeOnEveryEngine) {
+  struct Case {
+    const char* stamp;
+    int code;
+  };
+  const Case cases[] = {
+      {"20240230083000", -1847},  // the 30th of February
+      {"20240100083000", -1847},  // day 00
+      {"00000000000000", -1841},  // year 0000
+      {"2024011508300x", -1830},  // a stray character where the seconds end
+  };
+  struct Engine {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::function<std::string()> rows;  // the rows of GZS112GZD
+  };
+  testing_support::SqliteDb sqlite;
+  std::vector<Engine> engines = {
+      {"SQLite",
+       {{"LADOMAT_DB", sqlite.Setting()}},
+       [&] { return sqlite.Rows("SELECT COUNT(*) FROM GZS112GZD")[0][0]; }},
+  };
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  if (server.installed()) {
+    ASSERT_TRUE(server.ready()) << server.error();
+    ASSERT_TRUE(server.ResetTables());
+    engines.push_back({"MariaDB", server.OdbcEnv(),
+                       [&] { return server.QueryValue("SELECT COUNT(*) FROM GZS112GZD"); }});
+  }
+  const testing_support::Program preview{{testing_support::BinaryDir() + "/ladomat_check", "--db"},
+                                         {}};
+  for (const Engine& engine : engines) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(engine.name) + ", " + c.stamp);
+      const std::string record = testing_support::RecordShapeOf("MND").Line(
+          {"00001", "00002", "Name", "1", c.stamp, "GzImport"});
+      const std::string failure =
+          "Fehler in SQL_Gzs112Gzd_Write: " + std::to_string(c.code) + ". Satz: '00001";
+      testing_support::WorkTree run;
+      run.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+      run.Put("in.mnd", record);
+      EXPECT_EQ(run.Run({"in.mnd", "MND"}, engine.env).exitCode, 99) << run.LogText();
+      EXPECT_THAT(run.LogMessages(), Contains(::testing::StartsWith(failure))) << run.LogText();
+      EXPECT_EQ(engine.rows(), "0");
+
+      testing_support::WorkTree check(preview);
+      check.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+      check.Put("in.mnd", record);
+      const auto result = check.Run({"in.mnd", "MND"}, engine.env);
+      EXPECT_EQ(result.exitCode, 1) << result.output;
+      EXPECT_THAT(result.output, HasSubstr("  " + failure));
+    }
+  }
+  if (!server.installed()) GTEST_SKIP() << "the MariaDB half: " << server.error();
 }
 
 }  // namespace

@@ -491,6 +491,14 @@ TEST_F(RunTest, FoundRowsNotEnsuredEndsBeforeAnyReconnectOrMark) {
   EXPECT_TRUE(FileExists(source));
 }
 
+// A configuration file that cannot be read gives no login to any connect: no reconnect after it.
+TEST_F(RunTest, AnUnreadableConfigurationFileEndsBeforeAnyReconnectOrMark) {
+  scripted->openResult = db::kNoConfiguration;
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(g_events, ElementsAre("session:QWERTYU", "dbOpen"));
+  EXPECT_TRUE(FileExists(source));
+}
+
 TEST_F(RunTest, FirstOpenFailingButReconnectWorkingGoesOn) {
   scripted->openResult = -3113;
   scripted->reconnectResults = {db::ReconnectResult::kReconnected};
