@@ -34,20 +34,20 @@ void ReportUnreadable(const char* key, const std::string& value) {
 
 // A connection that would count changed rows where the import needs found rows is not used.
 void ReportFoundRowsNotEnsured(const std::string& net, const Diagnostic& why) {
-  support::LogMessage(
-      "Ladomat: Die Datenquelle '%s' zaehlt bei UPDATE nicht sicher die gefundenen Zeilen "
+  support::WriteNote(support::FormatMessage(
+      "Die Datenquelle '%s' zaehlt bei UPDATE nicht sicher die gefundenen Zeilen "
       "(Option FOUND_ROWS, Bit 2 von OPTION der ODBC-Datenquelle): %s. Es wird nichts "
       "importiert.",
-      net.c_str(), why.message.c_str());
+      net.c_str(), why.message.c_str()));
 }
 
 // Said in debug mode of a connection to an engine that the system does not know
 // (db/Engine.h).
 void ReportUnknownEngine(const Connection& connection) {
-  support::LogMessage(
-      "Ladomat: Unbekanntes Datenbanksystem '%s': die Anweisungen gehen unveraendert wie an "
-      "Oracle an die Datenbank.",
-      connection.DbmsName().c_str());
+  support::WriteNote(support::FormatMessage(
+      "Unbekanntes Datenbanksystem '%s': die Anweisungen gehen unveraendert wie an Oracle an "
+      "die Datenbank.",
+      connection.DbmsName().c_str()));
 }
 
 // Whether the file at path cannot be opened or read to its end: the system refuses it, as
@@ -151,8 +151,8 @@ int Session::dbOpen() {
   const std::string configProblem =
       backend_->NeedsLogin() ? support::ConfigFileProblem(configPath_, "LOGIN") : std::string();
   if (!configProblem.empty()) {
-    support::WriteLog("Ladomat: Die Konfigurationsdatei '" + configPath_ +
-                      "' gibt keine Anmeldung her: " + configProblem + ".");
+    support::WriteNote("Die Konfigurationsdatei '" + configPath_ +
+                       "' gibt keine Anmeldung her: " + configProblem + ".");
     if (CannotBeRead(configPath_)) {
       support::SecureWipe(cipherKey_);  // no value will be read under it
       return kNoConfiguration;
@@ -179,8 +179,8 @@ int Session::dbOpen() {
     ReportFoundRowsNotEnsured(net_, diagnostic_);
   } else if (code != 0) {
     LogLastDiagnostic();
-    support::WriteLog("Ladomat: Keine Verbindung" +
-                      backend_->DescribeTarget(Login{login_, std::string(), net_}) + ".");
+    support::WriteNote("Keine Verbindung" +
+                       backend_->DescribeTarget(Login{login_, std::string(), net_}) + ".");
   }
   return code;
 }

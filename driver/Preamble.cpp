@@ -68,9 +68,9 @@ std::vector<std::string> IgnoredArgumentNotes(const Arguments& read) {
     const std::string shown = support::EscapedControls(args[i]);
     if (upper == "UPD" || upper == "/D") {
       notes.push_back(support::FormatMessage(
-          "Argument '%s' an Stelle %zu ohne Wirkung (UPD gilt nur als drittes, /D nur als "
+          "Argument '%s' an Stelle %d ohne Wirkung (UPD gilt nur als drittes, /D nur als "
           "drittes von dreien oder viertes Argument), ignoriert",
-          shown.c_str(), i + 1));
+          shown.c_str(), static_cast<int>(i + 1)));
     } else {
       notes.push_back(
           support::FormatMessage("Argument '%s' unbekannt, ignoriert", shown.c_str()));

@@ -228,7 +228,7 @@ TEST(MariaDbRunTest, ADataSourceEntryOfUnknownEffectEndsTheRunBeforeAnyWrite) {
     EXPECT_EQ(tree.Run({"in.20p", "20P"}, env).exitCode, 99);
     EXPECT_THAT(tree.LogMessages(),
                 ElementsAre("Datenbankverbindung fehlgeschlagen, Fehler: -990001",
-                            std::string("Ladomat: Die Datenquelle 'LadomatUnklar' zaehlt bei "
+                            std::string("Ladomat: [20P <pid>] Die Datenquelle 'LadomatUnklar' zaehlt bei "
                                         "UPDATE nicht sicher die gefundenen Zeilen (Option "
                                         "FOUND_ROWS, Bit 2 von OPTION der ODBC-Datenquelle): ") +
                                 c.reason + ". Es wird nichts importiert."));
@@ -284,7 +284,7 @@ TEST(MariaDbRunTest, AConfigurationFileThatCannotBeReadEndsTheRunBeforeAnyLogin)
     EXPECT_TRUE(testing_support::FileExists(source));
     const std::vector<std::string> messages = tree.LogMessages();
     ASSERT_FALSE(messages.empty()) << tree.LogText();
-    const std::string named = "Ladomat: Die Konfigurationsdatei '" + config +
+    const std::string named = "Ladomat: [20P <pid>] Die Konfigurationsdatei '" + config +
                               "' gibt keine Anmeldung her: " + c.reason + ".";
     if (c.logsIn) {
       EXPECT_EQ(messages[0], named);

@@ -108,8 +108,10 @@ TEST(ProgramTest, UnknownDataSourceEndsWith99AndKeepsTheSecretsOut) {
   EXPECT_EQ(result.exitCode, 99);
   EXPECT_TRUE(FileExists(source));
   EXPECT_THAT(result.output, HasSubstr("Datenbankverbindung fehlgeschlagen, Fehler: -12154\n"));
-  EXPECT_THAT(result.output, HasSubstr("\nLadomat: Keine Verbindung zur ODBC-Datenquelle "
-                                       "'NoSuchSource' (NET8 der Konfigurationsdatei).\n"));
+  EXPECT_THAT(result.output,
+              ::testing::ContainsRegex("\nLadomat: \\[20P [0-9]+\\] Keine Verbindung zur "
+                                       "ODBC-Datenquelle 'NoSuchSource' \\(NET8 der "
+                                       "Konfigurationsdatei\\)\\.\n"));
   EXPECT_THAT(result.output,
               HasSubstr("5. Versuch zur Wiederherstellung der Datenbankverbindung!\n"
                         "Fehler dbConnect(dbReconnect)! RC: -12154 Versuch-Nr.: 5\n"));
