@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -403,65 +404,81 @@ std::string EntryNames(const std::vector<Entry>& entries) {
   return names;
 }
 
-int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::string& section,
-                const std::string& key) {
+// Says why the configuration file stays as it is and returns its exit code. The message names
+// the configuration file, never the temporary file beside it, which is gone by the time the
+// operator reads it.
+using Refusal = std::function<int(int code, const std::string& why)>;
+
+// The configuration file as it is: its content and permissions where it exists. A link is
+// followed: the file it names is changed, and the link stays. kExitOk, or the refusal's code.
+int ReadTarget(std::string& path, bool& exists, std::string& old,
+               std::optional<fs::perms>& permissions, const Refusal& refuse) {
   std::error_code ec;
-  // A link is followed: the file it names is changed, and the link stays.
   if (fs::is_symlink(path, ec)) {
     const fs::path target = fs::canonical(path, ec);
     if (!ec) path = target.string();
   }
-  const bool exists = fs::exists(path, ec);
-  // Says why the file stays as it is and returns code. The message names the configuration
-  // file, never the temporary file beside it, which is gone by the time the operator reads it.
-  const auto refuse = [&path, exists](int code, const std::string& why) {
+  exists = fs::exists(path, ec);
+  if (!exists) return kExitOk;
+  if (fs::is_directory(path, ec)) {
+    return refuse(kExitWrite, path + " kann nicht gelesen werden: ein Verzeichnis");
+  }
+  if (!ReadWhole(path, old)) {
+    return refuse(kExitWrite, path + " kann nicht gelesen werden: " + std::strerror(errno));
+  }
+  permissions = fs::status(path, ec).permissions();
+  return kExitOk;
+}
+
+// The new file is written whole beside the old one, with the old one's permissions, and
+// checked before it replaces it; the old one is kept as .bak.
+int ReplaceChecked(const std::string& path, bool exists, const std::string& content,
+                   const std::optional<fs::perms>& permissions, const std::vector<Entry>& entries,
+                   const std::string& key, const Refusal& refuse) {
+  std::error_code ec;
+  const std::string temporary = path + ".tmp";
+  // Every refusal from here on leaves no temporary file behind.
+  const auto drop = [&](int code, const std::string& why) {
+    fs::remove(temporary, ec);
+    return refuse(code, why);
+  };
+  if (!WriteWhole(temporary, content, permissions)) {
+    return drop(kExitWrite, path + " kann nicht geschrieben werden (die neue Datei daneben): " +
+                                std::strerror(errno));
+  }
+  if (const Entry* lost = NotReadBack(temporary, entries, key)) {
+    return drop(kExitUnreadable, "das Programm wuerde " + lost->name +
+                                     " aus der geaenderten Datei nicht zuruecklesen (ein "
+                                     "frueherer Satz passt zu jedem Eintrag, oder eine Zeile "
+                                     "ist zu lang)");
+  }
+  if (exists) {
+    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
+    if (ec) return drop(kExitWrite, path + ".bak kann nicht geschrieben werden: " + ec.message());
+  }
+  fs::rename(temporary, path, ec);
+  if (ec) return drop(kExitWrite, path + " kann nicht ersetzt werden: " + ec.message());
+  return kExitOk;
+}
+
+int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::string& section,
+                const std::string& key) {
+  bool exists = false;
+  const Refusal refuse = [&path, &exists](int code, const std::string& why) {
     std::fprintf(stderr, "ladomat_crypt: %s%s%s %s\n", why.c_str(), why.empty() ? "" : "; ",
                  path.c_str(), exists ? "bleibt unveraendert" : "wird nicht angelegt");
     return code;
   };
   std::string old;
   std::optional<fs::perms> permissions;
-  if (exists) {
-    if (fs::is_directory(path, ec)) {
-      return refuse(kExitWrite, path + " kann nicht gelesen werden: ein Verzeichnis");
-    }
-    if (!ReadWhole(path, old)) {
-      return refuse(kExitWrite, path + " kann nicht gelesen werden: " + std::strerror(errno));
-    }
-    permissions = fs::status(path, ec).permissions();
+  if (const int code = ReadTarget(path, exists, old, permissions, refuse); code != kExitOk) {
+    return code;
   }
   std::string content;
   if (!ChangedContent(old, entries, section, key, content)) return refuse(kExitUsage, "");
-
-  // The new file is written whole beside the old one, with the old one's permissions, and
-  // checked before it replaces it.
-  const std::string temporary = path + ".tmp";
-  if (!WriteWhole(temporary, content, permissions)) {
-    const std::string reason = std::strerror(errno);
-    fs::remove(temporary, ec);
-    return refuse(kExitWrite,
-                  path + " kann nicht geschrieben werden (die neue Datei daneben): " + reason);
-  }
-  if (const Entry* lost = NotReadBack(temporary, entries, key)) {
-    fs::remove(temporary, ec);
-    return refuse(kExitUnreadable, "das Programm wuerde " + lost->name +
-                                       " aus der geaenderten Datei nicht zuruecklesen (ein "
-                                       "frueherer Satz passt zu jedem Eintrag, oder eine Zeile "
-                                       "ist zu lang)");
-  }
-  if (exists) {
-    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      const std::string reason = ec.message();
-      fs::remove(temporary, ec);
-      return refuse(kExitWrite, path + ".bak kann nicht geschrieben werden: " + reason);
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    const std::string reason = ec.message();
-    fs::remove(temporary, ec);
-    return refuse(kExitWrite, path + " kann nicht ersetzt werden: " + reason);
+  if (const int code = ReplaceChecked(path, exists, content, permissions, entries, key, refuse);
+      code != kExitOk) {
+    return code;
   }
   std::printf("Eintraege geschrieben in %s: %s\n", path.c_str(), EntryNames(entries).c_str());
   return kExitOk;
