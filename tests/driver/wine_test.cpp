@@ -121,14 +121,14 @@ TEST(WineTest, FailingRunsEndAsOnLinuxAndLeaveTheTablesAsTheyWere) {
        {},
        {"fehlt.20p", "20P"},
        90,
-       "Ladomat: Die Quelldatei 'fehlt.20p' kann nicht in 'fehlt.wrk' umbenannt werden: No such "
+       "Ladomat: [20P <pid>] Die Quelldatei 'fehlt.20p' kann nicht in 'fehlt.wrk' umbenannt werden: No such "
        "file or directory."},
       // The work file of an earlier run stays when no source replaces it.
       {"no source file, an earlier work file",
        {{"fehlt.wrk", wrongLength}},
        {"fehlt.20p", "20P"},
        90,
-       "Ladomat: Die Quelldatei 'fehlt.20p' kann nicht in 'fehlt.wrk' umbenannt werden: No such "
+       "Ladomat: [20P <pid>] Die Quelldatei 'fehlt.20p' kann nicht in 'fehlt.wrk' umbenannt werden: No such "
        "file or directory. Die Arbeitsdatei 'fehlt.wrk' eines frueheren Laufs bleibt erhalten."},
       {"unknown file type",
        {{"in.20p", wrongLength}},
