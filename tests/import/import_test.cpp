@@ -390,6 +390,8 @@ TEST_F(Import35PTest, ZkoRecordsSetZlsZkoInPlaceOfARow) {
   EXPECT_EQ(tree.LogMessages(),
             Joined({"Fehler in SQL_Gzs401Zls_Update(): 1403 Satz: '" + unmatched, "' "},
                    Imported(4, 7, 2)));
+  // The summary counts the ZKO records that changed GZS401ZLS in a field of their own.
+  EXPECT_THAT(tree.LogText(), ::testing::HasSubstr(" geloescht=1 zko=2 fehlerhaft=0 "));
 }
 
 TEST_F(Import35PTest, UpdateModeKeepsTheRowsAndStillUpdatesZls) {
