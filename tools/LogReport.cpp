@@ -94,25 +94,9 @@ std::size_t SourceAt(std::string_view note) {
 // Control characters made visible; a text longer than a log line can be (a block of NUL
 // bytes that a power loss left) is cut.
 std::string Visible(std::string_view text) {
-  std::string out;
   const bool cut = text.size() > support::kLogLineLimit;
-  for (const char ch : text.substr(0, support::kLogLineLimit)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return cut ? out + "..." : out;
+  const std::string shown = support::EscapedControls(text.substr(0, support::kLogLineLimit));
+  return cut ? shown + "..." : shown;
 }
 
 }  // namespace

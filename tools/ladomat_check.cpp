@@ -214,26 +214,7 @@ const import::FileType* FindType(const std::string& argument) {
 }
 
 // Control characters (the line break, a CR without LF, NUL) made visible.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
+std::string Printable(std::string_view text) { return support::EscapedControls(text); }
 
 // The start of a rejected line, never more than the import's own length message quotes.
 std::string QuoteStart(const import::FileType& type, std::string_view line) {
