@@ -510,10 +510,11 @@ struct PreviewResult {
 };
 
 // The run's own preamble, with one connect and an unknown type refused before it; file
-// receives the opened source. False, with everything said, when the preview cannot run.
+// receives the opened source. False, with everything said, when the preview cannot run. The
+// preamble's importer points into deps, which must outlive it.
 bool PreparePreview(const driver::Arguments& arguments, const std::ostringstream& messages,
-                    std::optional<support::TextFile>& file, driver::Preamble& preamble) {
-  driver::RunDeps deps = driver::DefaultRunDeps();
+                    driver::RunDeps& deps, std::optional<support::TextFile>& file,
+                    driver::Preamble& preamble) {
   const driver::PreambleRules rules{.reconnect = false, .refuseUnknownType = true};
   auto openFile = [&] {
     file.emplace(arguments.Source());
@@ -635,9 +636,10 @@ int Preview(const std::vector<std::string>& givenArgs) {
 
   PreviewResult result;
   result.started = support::CurrentEnv().Now();
+  driver::RunDeps deps = driver::DefaultRunDeps();
   std::optional<support::TextFile> file;
   driver::Preamble preamble;
-  if (!PreparePreview(arguments, messages, file, preamble)) return kExitUsage;
+  if (!PreparePreview(arguments, messages, deps, file, preamble)) return kExitUsage;
   db::SessionApi& session = *preamble.session;
   const import::ImportContext context{*session.connection(),  arguments.updateMode,
                                       preamble.databaseDate,  session.DatabaseType(),
