@@ -101,6 +101,27 @@ std::vector<std::string> LogLinesOf(const std::string& logText) {
   return messages;
 }
 
+std::vector<std::string> SplitTopLevel(std::string_view text) {
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && c == '(') ++depth;
+    if (!quoted && c == ')') --depth;
+    if (!quoted && depth == 0 && c == ',') {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  for (std::string& part : parts) {
+    part.erase(0, part.find_first_not_of(" \t\r\n"));
+    part.erase(part.find_last_not_of(" \t\r\n") + 1);
+  }
+  return parts;
+}
+
 bool IsRunFrameLine(const std::string& message) {
   return message.rfind("Ladomat: Start ", 0) == 0 || message.rfind("Ladomat: Ende ", 0) == 0;
 }

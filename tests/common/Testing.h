@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Env.h"
@@ -60,6 +61,10 @@ class FakeEnv : public support::Env {
 // The lines of a log without their time stamps (a continuation line has none) and without
 // the CR of a CR LF line break.
 std::vector<std::string> LogLinesOf(const std::string& logText);
+
+// Splits a list of an SQL text (the columns or values of a statement, the items of a CREATE
+// TABLE) at the commas outside parentheses and quotes, each part without the blanks around it.
+std::vector<std::string> SplitTopLevel(std::string_view text);
 // Whether a message is the start line or the summary line that frame every run.
 bool IsRunFrameLine(const std::string& message);
 // The messages of a log: its lines as LogLinesOf gives them, without the start and summary

@@ -15,6 +15,7 @@
 #include "import/Importers.h"
 #include "import/LadomatSQL.h"
 #include "support/Text.h"
+#include "tests/common/Testing.h"
 
 namespace {
 
@@ -139,24 +140,6 @@ struct ColumnBind {
   int indicator;
 };
 
-// Splits text at the commas outside parentheses and quotes.
-std::vector<std::string> SplitTopLevel(std::string_view text) {
-  std::vector<std::string> parts(1);
-  int depth = 0;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '\'') quoted = !quoted;
-    if (!quoted && c == '(') ++depth;
-    if (!quoted && c == ')') --depth;
-    if (!quoted && depth == 0 && c == ',') {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
-    }
-  }
-  return parts;
-}
-
 // The placeholders of a value: none (a literal, SYSDATE), one, or a value-and-indicator pair.
 bool PlaceholdersOf(const std::string& value, int& host, int& indicator) {
   static const std::regex pattern(":b([0-9]+)(?::b([0-9]+))?");
@@ -179,11 +162,12 @@ void ColumnBinds(std::string_view statement, std::string& table, std::vector<Col
     const std::size_t close = text.find(')', open);
     const std::size_t values = Upper(text).find(" VALUES (", close);
     ASSERT_NE(values, std::string::npos);
-    const std::vector<std::string> columns =
-        SplitTopLevel(std::string_view(text).substr(open + 1, close - open - 1));
+    const std::vector<std::string> columns = testing_support::SplitTopLevel(
+        std::string_view(text).substr(open + 1, close - open - 1));
     const std::size_t first = values + 9;
     const std::vector<std::string> given =
-        SplitTopLevel(std::string_view(text).substr(first, text.rfind(')') - first));
+        testing_support::SplitTopLevel(
+            std::string_view(text).substr(first, text.rfind(')') - first));
     ASSERT_EQ(columns.size(), given.size()) << "columns and values of the insert";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       int host = -1;

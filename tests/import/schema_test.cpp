@@ -64,29 +64,6 @@ struct Schema {
   }
 };
 
-// Splits text at the commas outside parentheses and quotes, each part without the blanks
-// around it.
-std::vector<std::string> SplitTopLevel(std::string_view text) {
-  std::vector<std::string> parts(1);
-  int depth = 0;
-  bool quoted = false;
-  for (char c : text) {
-    if (c == '\'') quoted = !quoted;
-    if (!quoted && c == '(') ++depth;
-    if (!quoted && c == ')') --depth;
-    if (!quoted && depth == 0 && c == ',') {
-      parts.emplace_back();
-    } else {
-      parts.back() += c;
-    }
-  }
-  for (std::string& part : parts) {
-    part.erase(0, part.find_first_not_of(" \t\r\n"));
-    part.erase(part.find_last_not_of(" \t\r\n") + 1);
-  }
-  return parts;
-}
-
 // The script without its "--" comments.
 std::string WithoutComments(const std::string& script) {
   std::string text;
@@ -108,7 +85,7 @@ void ReadColumnList(const std::string& path, const std::string& body, Table& tab
       "([0-9]+)\\s*\\)",
       std::regex::icase);
   static const std::regex column("(\\w+)\\s+(\\w+)(?:\\s*\\(\\s*([0-9]+)\\s*\\))?");
-  for (const std::string& item : SplitTopLevel(body)) {
+  for (const std::string& item : testing_support::SplitTopLevel(body)) {
     std::smatch match;
     if (std::regex_match(item, match, check)) {
       const auto it = table.columns.find(Upper(match[1].str()));
@@ -159,7 +136,7 @@ Schema ReadSchema(const std::string& path) {
       std::regex::icase);
   for (std::sregex_iterator it(text.begin(), text.end(), index), end; it != end; ++it) {
     Index read{.name = (*it)[1].str(), .columns = {}};
-    for (const std::string& column : SplitTopLevel((*it)[3].str())) {
+    for (const std::string& column : testing_support::SplitTopLevel((*it)[3].str())) {
       read.columns.insert(Upper(column));
     }
     const auto table = schema.tables.find(Upper((*it)[2].str()));
@@ -330,10 +307,11 @@ StatementColumns ColumnsOf(std::string_view statement) {
       ADD_FAILURE() << "an insert this test does not read: " << text;
       return result;
     }
-    const std::vector<std::string> columns = SplitTopLevel(text.substr(open + 1, close - open - 1));
+    const std::vector<std::string> columns =
+        testing_support::SplitTopLevel(text.substr(open + 1, close - open - 1));
     const std::size_t first = values + 9;
     const std::vector<std::string> given =
-        SplitTopLevel(text.substr(first, text.rfind(')') - first));
+        testing_support::SplitTopLevel(text.substr(first, text.rfind(')') - first));
     EXPECT_EQ(columns.size(), given.size()) << "columns and values of " << text;
     for (std::size_t i = 0; i < columns.size() && i < given.size(); ++i) {
       result.values.push_back({columns[i], given[i], false});
@@ -345,7 +323,8 @@ StatementColumns ColumnsOf(std::string_view statement) {
   if (set != std::string::npos) {
     const std::size_t start = set + 5;
     for (const std::string& item :
-         SplitTopLevel(text.substr(start, std::min(where, text.size()) - start))) {
+         testing_support::SplitTopLevel(
+             text.substr(start, std::min(where, text.size()) - start))) {
       const std::size_t equals = item.find('=');
       if (equals == std::string::npos) {
         ADD_FAILURE() << "'" << item << "' sets nothing in " << text;
