@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace support {
@@ -27,6 +25,7 @@ class StdioFile final : public ReadableFile {
   }
   bool Rewind(int& error) override {
     std::clearerr(file_.get());
+    errno = 0;
     if (std::fseek(file_.get(), 0, SEEK_SET) == 0) return true;
     error = errno != 0 ? errno : EIO;
     return false;
