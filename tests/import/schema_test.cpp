@@ -14,6 +14,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -621,3 +622,179 @@ TEST_P(SchemaTest, TheEmbeddedDatabaseTakesWhatTheFieldsHoldAndNothingLonger) {
 }
 
 }  // namespace
+
+// ---- The guides --------------------------------------------------------------------------------
+//
+// The message table of docs/deployment.md and the lists of samples/README.md name each type
+// by what its registration holds. A type added without its entries there fails here, by name.
+
+// The lines of a Markdown table in text: those that start with "| ".
+std::vector<std::string> TableRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("| ")) rows.push_back(line);
+  }
+  return rows;
+}
+
+// What a message of a type has in a row of the guide's message table, whose first cell quotes
+// a message form such as "`Fehler in SQL_<Name>_SetDelete(): <Code>`": the row matches when
+// the form, each <...> read as a gap, gives the message (its %ld, %d, %s read as values); the
+// gaps that hold text of the message (not a value) are its names ("MGSST20P"). Of several rows
+// the one with the shortest names is the message's own.
+struct MessageRow {
+  const std::string* row = nullptr;
+  std::vector<std::string> names;
+};
+
+MessageRow RowOfMessage(const std::vector<std::string>& rows, std::string_view message) {
+  static const std::regex conversion("%l?[ds]");
+  static const std::regex special("[.^$|()\\[\\]{}*+?\\\\]");
+  const std::string given = std::regex_replace(std::string(message), conversion, "\x01");
+  MessageRow best;
+  std::size_t bestLength = std::string::npos;
+  for (const std::string& row : rows) {
+    const std::size_t open = row.find('`');
+    const std::size_t close = row.find('`', open + 1);
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::string form = row.substr(open + 1, close - open - 1);
+    form = std::regex_replace(form, special, "\\$&");
+    form = std::regex_replace(form, std::regex("<[^<>]*>"), "(.*?)");
+    std::smatch match;
+    if (!std::regex_match(given, match, std::regex(form))) continue;
+    MessageRow found{&row, {}};
+    std::size_t length = 0;
+    for (std::size_t i = 1; i < match.size(); ++i) {
+      const std::string gap = match[i].str();
+      if (gap.find('\x01') != std::string::npos) continue;
+      found.names.push_back(gap);
+      length += gap.size();
+    }
+    if (length < bestLength) {
+      best = found;
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+// The columns that a type's statements set to the time of the write.
+std::set<std::string> ImportTimeColumns(const import::RegisteredType& type) {
+  std::set<std::string> columns;
+  for (const import::TypeStatement& named : type.statements) {
+    for (const ColumnValue& value : ColumnsOf(named.statement->text).values) {
+      if (!value.compared && Upper(value.value) == "SYSDATE") columns.insert(value.column);
+    }
+  }
+  return columns;
+}
+
+// The number columns that a type's statements give a value or compare with one.
+std::set<std::string> NumberColumns(const import::RegisteredType& type) {
+  std::set<std::string> columns;
+  for (const import::TypeStatement& named : type.statements) {
+    for (const ColumnValue& value : ColumnsOf(named.statement->text).values) {
+      Expected expected{FieldKind::kText};
+      std::string problem;
+      if (ExpectedOf(type.type, *named.statement, value, expected, problem) &&
+          expected.kind == FieldKind::kNumber) {
+        columns.insert(value.column);
+      }
+    }
+  }
+  return columns;
+}
+
+// The quoted names of a text ("`M20Dat`, `M35Dat`" gives M20Dat and M35Dat), upper case.
+std::set<std::string> QuotedNames(const std::string& text) {
+  static const std::regex quoted("`(\\w+)`");
+  std::set<std::string> names;
+  for (std::sregex_iterator it(text.begin(), text.end(), quoted), end; it != end; ++it) {
+    names.insert(Upper((*it)[1].str()));
+  }
+  return names;
+}
+
+// The line of text that holds marker; fails the test when there is none.
+std::string LineWith(const std::string& text, const std::string& path, std::string_view marker) {
+  std::istringstream in(text);
+  std::string paragraph;
+  for (std::string line; std::getline(in, line);) {
+    // A sentence may run over several lines: a paragraph ends at an empty line.
+    if (line.empty()) {
+      if (paragraph.find(marker) != std::string::npos) return paragraph;
+      paragraph.clear();
+      continue;
+    }
+    paragraph += (paragraph.empty() ? "" : " ") + line;
+  }
+  if (paragraph.find(marker) != std::string::npos) return paragraph;
+  ADD_FAILURE() << path << " no longer holds '" << marker << "'";
+  return "";
+}
+
+// Every message of the type has its row in the deployment guide's message table, and the row
+// names the type with the names its message holds ("20P `MGSST20P`").
+TEST_P(SchemaTest, TheDeploymentGuideListsItsMessages) {
+  const std::string path = "docs/deployment.md";
+  const std::vector<std::string> rows =
+      TableRows(testing_support::ReadFile(testing_support::SourceDir() + "/" + path));
+  const std::vector<std::pair<const char*, std::string_view>> messages = {
+      {"mark", type().markMessage},
+      {"write", type().writeMessage},
+      {"sweep", type().sweepMessage},
+      {"closing", type().closingMessage},
+  };
+  for (const auto& [what, message] : messages) {
+    if (message.empty()) continue;
+    const MessageRow found = RowOfMessage(rows, message);
+    if (found.row == nullptr) {
+      ADD_FAILURE() << "The file type " << code() << ": " << path << " has no row for its "
+                    << what << " message \"" << message << "\"";
+      continue;
+    }
+    for (const std::string& name : found.names) {
+      EXPECT_NE(found.row->find(code() + " `" + name + "`"), std::string::npos)
+          << "The file type " << code() << ": the row of its " << what << " message in " << path
+          << " does not name it as " << code() << " `" << name << "`:\n"
+          << *found.row;
+    }
+    if (found.names.empty()) {
+      EXPECT_NE(found.row->find(code()), std::string::npos)
+          << "The file type " << code() << ": the row of its " << what << " message in "
+          << path << " does not name the type:\n"
+          << *found.row;
+    }
+  }
+}
+
+// samples/README.md lists the columns that the import sets to its time, the number columns,
+// and the types whose update mode changes nothing for a second import of the sample.
+TEST_P(SchemaTest, TheSamplesGuideListsItsColumnsAndItsUpdateMode) {
+  const std::string path = "samples/README.md";
+  const std::string text = testing_support::ReadFile(testing_support::SourceDir() + "/" + path);
+  const std::set<std::string> timeListed =
+      QuotedNames(LineWith(text, path, "| `\\T` | the time of the import"));
+  for (const std::string& column : ImportTimeColumns(registered())) {
+    EXPECT_TRUE(timeListed.contains(Upper(column)))
+        << "The file type " << code() << ": " << path << " does not list " << column
+        << ", which its statements set to SYSDATE, in the row of \\T";
+  }
+  const std::set<std::string> numbersListed = QuotedNames(LineWith(text, path, "numeric columns ("));
+  for (const std::string& column : NumberColumns(registered())) {
+    EXPECT_TRUE(numbersListed.contains(Upper(column)))
+        << "The file type " << code() << ": " << path << " does not list " << column
+        << ", a number column of its statements, among the numeric columns";
+  }
+  const std::string updateMode = LineWith(text, path, "Imported again with `UPD`");
+  const bool changesNothing = type().updateMode == import::UpdateModeEffect::kNone ||
+                              type().mark == nullptr;
+  const bool skipsTheMark = type().updateMode == import::UpdateModeEffect::kNoMark;
+  if (changesNothing || skipsTheMark) {
+    EXPECT_TRUE(std::regex_search(updateMode, std::regex("\\b" + code() + "\\b")))
+        << "The file type " << code() << ": the sentence on update mode in " << path
+        << " does not name it:\n"
+        << updateMode;
+  }
+}
