@@ -5,7 +5,8 @@
 # expected. The runs are those of a stand-in program that ends with STUB_EXIT, takes the
 # source over as its work file when STUB_TAKE is set, and writes a start and a summary line
 # into the log as the program does (STUB_SUMMARY: the summary's Lieferung value, "plain" for
-# a summary without that field, unset for no lines). Given the path of the real program, the
+# a summary without that field, unset for no lines; STUB_REFUSE: a deployment setting it
+# refuses between them, as the program logs it). Given the path of the real program, the
 # endings before the rename are checked with it too.
 #   check-job-wrapper.sh [<Ladomat_Oracle>]
 set -euo pipefail
@@ -17,8 +18,9 @@ job="$root/scripts/ladomat-job.sh"
 gz="$tmp/gz"
 bin="$gz/Ladomat/bin"
 in="$tmp/in box"  # a blank in the path: the offered command must quote it
-mkdir -p "$bin" "$gz/Quarvelin_php/log" "$in"
-cat > "$bin/Ladomat_Oracle" <<'STUB'
+mkdir -p "$bin" "$gz/Quarvelin_php/log" "$in" "$tmp/stub"
+stub="$tmp/stub/Ladomat_Oracle"
+cat > "$stub" <<'STUB'
 #!/bin/sh
 [ -z "${STUB_RECORD:-}" ] || {
   printf '%s\n' "$@" > "$STUB_RECORD.args"
@@ -32,6 +34,14 @@ tag=
 line() { printf '2026-12-14 03:00:00 %s%s\n' "$tag" "$1" >> "$log"; }
 if [ -n "${STUB_SUMMARY:-}" ]; then
   line "Ladomat: Start Dateityp=20P Prozess=$$ Version=1 Optionen='keine' Quelldatei='$1' Arbeitsdatei='x'"
+  # Another run starts meanwhile and stays open.
+  [ -z "${STUB_OTHER_OPEN:-}" ] ||
+    printf '2026-12-14 03:00:00 Ladomat: Start Dateityp=IDN Prozess=1 Version=1\n' >> "$log"
+  case ${STUB_REFUSE:-} in
+    "") ;;
+    LADOMAT_LOG_TAG) line "Ladomat: [20P $$] Die Einstellung LADOMAT_LOG_TAG ist ungueltig (erlaubt: nicht gesetzt, 0 oder 1)." ;;
+    *) line "Die Einstellung $STUB_REFUSE ist ungueltig (erlaubt: ...)." ;;
+  esac
   field=" Lieferung=$STUB_SUMMARY"
   [ "$STUB_SUMMARY" != plain ] || field=
   line "Ladomat: Ende Dateityp=20P Ergebnis=x Exitcode=${STUB_EXIT:-0}$field gelesen=0 aktualisiert=0 Versuche=1 Sekunden=0 Prozess=$$"
@@ -42,16 +52,20 @@ if [ -n "${STUB_SUMMARY:-}" ]; then
 fi
 exit "${STUB_EXIT:-0}"
 STUB
-chmod +x "$bin/Ladomat_Oracle"
+chmod +x "$stub"
+use_program() { ln -sfn "$1" "$bin/Ladomat_Oracle"; }
+use_program "$stub"
 
 fail() { echo "check-job-wrapper: $*" >&2; exit 1; }
 case_name=""
 # Runs the wrapper without deployment settings of the caller; stdout in $tmp/out, stderr in
 # $tmp/err.
+# The wrapper is started in RUN_FROM (the test's folder when unset).
 run() {  # <expected exit> <wrapper arguments...>
   local want=$1 got=0; shift
-  env -u LADOMAT_DB -u LADOMAT_KEY -u LADOMAT_LOG_TAG -u LADOMAT_WAIT_SCALE -u NLS_LANG \
-    ${SETTINGS[@]+"${SETTINGS[@]}"} bash "$job" "$@" >"$tmp/out" 2>"$tmp/err" || got=$?
+  (cd "${RUN_FROM:-.}" &&
+    env -u LADOMAT_DB -u LADOMAT_KEY -u LADOMAT_LOG_TAG -u LADOMAT_WAIT_SCALE -u NLS_LANG \
+      ${SETTINGS[@]+"${SETTINGS[@]}"} bash "$job" "$@") >"$tmp/out" 2>"$tmp/err" || got=$?
   [ "$got" = "$want" ] || fail "$case_name: exit $got, expected $want: $(cat "$tmp/err")"
 }
 SETTINGS=()
@@ -63,7 +77,7 @@ rerun_gives() {  # <expected arguments...>
   local cmd
   cmd=$(sed -n 's/^ladomat: to run it again: //p' "$tmp/err")
   [ -n "$cmd" ] || fail "$case_name: no command offered: $(cat "$tmp/err")"
-  env -i PATH="$PATH" LADOMAT_KEY=s3cret STUB_RECORD="$tmp/rerun" bash -c "$cmd" ||
+  (cd / && env -i PATH="$PATH" LADOMAT_KEY=s3cret STUB_RECORD="$tmp/rerun" bash -c "$cmd") ||
     fail "$case_name: the command failed: $cmd"
   [ "$(cat "$tmp/rerun.args")" = "$(printf '%s\n' "$@")" ] ||
     fail "$case_name: the command passed [$(tr '\n' ' ' <"$tmp/rerun.args")], expected [$*]: $cmd"
@@ -213,10 +227,84 @@ rerun_gives "$work" 20P
 rerun_env_is LADOMAT_KEY=s3cret
 never_says "LADOMAT_"
 
+# A relative installation folder counts from where the wrapper was started: the log is found
+# (a new delivery arriving during the run does not make the failed work file an earlier
+# run's), named by its absolute path, and the command runs from any folder.
+fresh "relative installation folder" source
+RUN_FROM=$tmp STUB_EXIT=99 STUB_TAKE=1 STUB_NEW=1 STUB_SUMMARY=Arbeitsdatei \
+  run 99 "$(basename "$gz")" "$src" 20P
+says "see $gz/Quarvelin_php/log/ladomat.log"
+says "work file left for repair: $work"
+never_says "not taken over"
+rerun_gives "$work" 20P
+
+# A deployment setting the run refused is named and left out of the command; the others stay.
+# The run's own refusal line is found by its tag or its note's label, or as the one open run's.
+# A line that may be another run's, a setting the run stopped before, and a run without lines
+# in the log (/D) are judged by the program's rule.
+refused_by_run() { says "the run refused the setting $1 (see the log): correct it in the task; the command below leaves it out"; }
+refused_by_rule() { says "the setting $1 is one the program refuses"; }
+while IFS='|' read -r what stub_vars settings refused checked kept_env; do
+  read -r -a stub_vars <<<"$stub_vars"
+  read -r -a SETTINGS <<<"$settings"
+  fresh "refused setting: $what" source
+  ([ ${#stub_vars[@]} -eq 0 ] || export "${stub_vars[@]}"; STUB_EXIT=99 run 99 "$gz" "$src" 20P)
+  SETTINGS=()
+  for a in $refused; do refused_by_run "$a"; done
+  for a in $checked; do refused_by_rule "$a"; done
+  [ -n "$refused$checked" ] || never_says "setting"
+  rerun_gives "$src" 20P
+  read -r -a kept_env <<<"$kept_env"
+  rerun_env_is "${kept_env[@]}"
+done <<'CASES'
+untagged, the one open run|STUB_SUMMARY=Quelldatei STUB_REFUSE=LADOMAT_WAIT_SCALE|LADOMAT_WAIT_SCALE=abc LADOMAT_DB=sqlite:x NLS_LANG=G|LADOMAT_WAIT_SCALE=abc||LADOMAT_DB=sqlite:x LADOMAT_KEY=s3cret NLS_LANG=G
+tagged, another run open|STUB_SUMMARY=Quelldatei STUB_REFUSE=LADOMAT_WAIT_SCALE STUB_OTHER_OPEN=1|LADOMAT_WAIT_SCALE=abc LADOMAT_LOG_TAG=1|LADOMAT_WAIT_SCALE=abc||LADOMAT_KEY=s3cret LADOMAT_LOG_TAG=1
+a note naming the run, another run open|STUB_SUMMARY=Quelldatei STUB_REFUSE=LADOMAT_LOG_TAG STUB_OTHER_OPEN=1|LADOMAT_LOG_TAG=yes|LADOMAT_LOG_TAG=yes||LADOMAT_KEY=s3cret
+untagged, another run open, refused by the rule|STUB_SUMMARY=Quelldatei STUB_REFUSE=LADOMAT_DB STUB_OTHER_OPEN=1|LADOMAT_DB=bogus:x LADOMAT_WAIT_SCALE=0||LADOMAT_DB=bogus:x|LADOMAT_KEY=s3cret LADOMAT_WAIT_SCALE=0
+untagged, another run open, taken by the rule|STUB_SUMMARY=Quelldatei STUB_REFUSE=LADOMAT_WAIT_SCALE STUB_OTHER_OPEN=1|LADOMAT_WAIT_SCALE=0.5|||LADOMAT_KEY=s3cret LADOMAT_WAIT_SCALE=0.5
+the settings the run stopped before|STUB_SUMMARY=Quelldatei STUB_REFUSE=LADOMAT_WAIT_SCALE|LADOMAT_WAIT_SCALE=abc LADOMAT_LOG_TAG=yes LADOMAT_DB=sqlite:x|LADOMAT_WAIT_SCALE=abc|LADOMAT_LOG_TAG=yes|LADOMAT_DB=sqlite:x LADOMAT_KEY=s3cret
+no line of the run in the log|STUB_REFUSE=LADOMAT_WAIT_SCALE|LADOMAT_WAIT_SCALE=inf LADOMAT_LOG_TAG=1 LADOMAT_DB=bogus:x||LADOMAT_WAIT_SCALE=inf LADOMAT_DB=bogus:x|LADOMAT_KEY=s3cret LADOMAT_LOG_TAG=1
+a database down: nothing refused|STUB_SUMMARY=Quelldatei|LADOMAT_WAIT_SCALE=abc|||LADOMAT_KEY=s3cret LADOMAT_WAIT_SCALE=abc
+CASES
+
+# The program's rule for each setting, as the wrapper applies it where the log does not say.
+while read -r name value verdict; do
+  [ "$value" != "''" ] || value=""
+  fresh "the rule for $name='$value'" source
+  SETTINGS=("$name=$value")
+  STUB_EXIT=99 run 99 "$gz" "$src" 20P
+  SETTINGS=()
+  if [ "$verdict" = refused ]; then
+    refused_by_rule "$name=$(printf '%q' "$value")"
+  else
+    never_says "setting"
+  fi
+done <<'CASES'
+LADOMAT_WAIT_SCALE abc refused
+LADOMAT_WAIT_SCALE 1x refused
+LADOMAT_WAIT_SCALE inf refused
+LADOMAT_WAIT_SCALE nan refused
+LADOMAT_WAIT_SCALE -1 refused
+LADOMAT_WAIT_SCALE 101 refused
+LADOMAT_WAIT_SCALE 100.5 refused
+LADOMAT_WAIT_SCALE 0 kept
+LADOMAT_WAIT_SCALE 2.5 kept
+LADOMAT_WAIT_SCALE 100 kept
+LADOMAT_WAIT_SCALE 1e2 kept
+LADOMAT_WAIT_SCALE -0 kept
+LADOMAT_LOG_TAG yes refused
+LADOMAT_LOG_TAG 2 refused
+LADOMAT_LOG_TAG 0 kept
+LADOMAT_LOG_TAG 1 kept
+LADOMAT_DB bogus:x refused
+LADOMAT_DB sqlite: refused
+LADOMAT_DB SQLITE:x refused
+LADOMAT_DB sqlite:x kept
+CASES
+
 # The real program, ending before it takes the source over.
 if [ -n "$real_program" ]; then
-  rm -f "$bin/Ladomat_Oracle"
-  ln -s "$real_program" "$bin/Ladomat_Oracle"
+  use_program "$real_program"
   mkdir -p "$gz/Files"
   fresh "the program without a key" source work
   SETTINGS=(LADOMAT_WAIT_SCALE=0)
@@ -231,6 +319,26 @@ if [ -n "$real_program" ]; then
   says "the delivery was not taken over: it is still $src"
   grep -q "Ungueltige Loeschgrenze '/MAXDEL=10'" "$gz/Quarvelin_php/log/ladomat.log" ||
     fail "$case_name: the program did not refuse the threshold"
-  SETTINGS=()
+  # A setting the program refuses, from its own line; the command, run by the stand-in,
+  # passes the other settings.
+  while read -r name value; do
+    fresh "the program refusing $name=$value" source
+    SETTINGS=(LADOMAT_KEY=s3cret LADOMAT_WAIT_SCALE=0 NLS_LANG=G "$name=$value")
+    run 99 "$gz" "$src" 20P
+    SETTINGS=()
+    grep -q "Die Einstellung $name ist ungueltig" "$gz/Quarvelin_php/log/ladomat.log" ||
+      fail "$case_name: the program did not refuse the setting"
+    refused_by_run "$name=$value"
+    use_program "$stub"
+    rerun_gives "$src" 20P
+    use_program "$real_program"
+    expected=(LADOMAT_KEY=s3cret LADOMAT_WAIT_SCALE=0 NLS_LANG=G)
+    [ "$name" != LADOMAT_WAIT_SCALE ] || expected=(LADOMAT_KEY=s3cret NLS_LANG=G)
+    rerun_env_is "${expected[@]}"
+  done <<'CASES'
+LADOMAT_WAIT_SCALE abc
+LADOMAT_LOG_TAG yes
+LADOMAT_DB bogus:x
+CASES
 fi
 echo "ladomat-job.sh names the file that holds the delivery and the command that runs it again"

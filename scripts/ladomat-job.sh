@@ -7,7 +7,10 @@
 # or 91 when the wrapper could not start the program at all (too few arguments, no folder
 # <installation folder>/Ladomat/bin, no program in it). On a failure it names the file that
 # holds the delivery still to be imported (the source file when the run did not take it
-# over, the work file when the run failed on it) and the command that runs that file again.
+# over, the work file when the run failed on it) and the command that runs that file again,
+# without the arguments and deployment settings the program refused. A relative installation
+# folder counts from where the wrapper is started; a relative source file, like every path
+# the program is given, from <installation folder>/Ladomat/bin.
 #
 # A threshold in percent needs its "%" escaped for the scheduler. cron cuts a command at an
 # unescaped "%" (the rest goes to standard input, and an "|| logger" alert behind it is lost):
@@ -17,20 +20,24 @@
 #   ExecStart=/opt/gz/Ladomat/bin/ladomat-job.sh /opt/gz /srv/import/mgsst20p.20p 20P /MAXDEL:10%%
 # The Windows Task Scheduler passes "%" as it is.
 set -u
+unset CDPATH  # a cd goes where its path says, and prints nothing
 readonly kNotStarted=91
 if [ $# -lt 3 ]; then
   echo "usage: $0 <installation folder> <source file> <file type> [UPD] [/MAXDEL:...]" >&2
   exit $kNotStarted
 fi
-install_dir=$1
-shift
-bin="$install_dir/Ladomat/bin"
-log="$install_dir/Quarvelin_php/log/ladomat.log"
-old_log="$install_dir/Quarvelin_php/log/ladomat.old"
-cd "$bin" 2>/dev/null || {
-  echo "ladomat: not started (exit $kNotStarted): no installation folder $bin" >&2
+cd "$1/Ladomat/bin" 2>/dev/null || {
+  echo "ladomat: not started (exit $kNotStarted): no installation folder $1/Ladomat/bin" >&2
   exit $kNotStarted
 }
+shift
+# From here on every path of the wrapper is absolute, whatever folder it was started in: the
+# working directory, and the log where the program finds it, two folders above its working
+# directory (links followed, as the system follows them).
+bin=$PWD
+install_dir=$(cd -P ../.. 2>/dev/null && pwd) || install_dir="$bin/../.."
+log="$install_dir/Quarvelin_php/log/ladomat.log"
+old_log="$install_dir/Quarvelin_php/log/ladomat.old"
 program=./Ladomat_Oracle
 [ -x "$program" ] || program=./Ladomat_Oracle.exe
 [ -x "$program" ] || {
@@ -91,11 +98,132 @@ for a in "${@:3}"; do
   rest+=("$a")
 done
 
-# The deployment settings of the run, for a command that runs it again as the job ran it.
-# The key is passed as a reference to the variable: its value is never printed.
+# The lines the run added to the log (and to the old log, when the log was rotated
+# meanwhile), without the CR of a Windows build's line breaks, and among them the run's
+# summary line: the last "Ladomat: Ende" line of its process. Its field Lieferung names the
+# file that holds the delivery still undone.
+run_lines() {
+  if [ "$(log_size "$log")" -ge "$log_before" ]; then
+    tail -c +"$((log_before + 1))" "$log"
+  else
+    [ ! -f "$old_log" ] || tail -c +"$((log_before + 1))" "$old_log"
+    cat "$log"
+  fi
+}
+added=""
+summary=""
+if [ -n "$pid" ] && [ -f "$log" ]; then
+  added=$(run_lines 2>/dev/null | tr -d '\r')
+  summary=$(printf '%s\n' "$added" | grep -E "Ladomat: Ende .* Prozess=$pid\$" | tail -n 1)
+fi
+delivery_of_run() {
+  [[ $summary =~ \ Lieferung=([^ ]+) ]] && printf '%s' "${BASH_REMATCH[1]}"
+}
+
+# The deployment settings the program checks before it connects, in its order: it logs "Die
+# Einstellung <name> ist ungueltig ..." for the first value it refuses and ends with 99. The
+# key (LADOMAT_KEY) is read between the tag and the database.
+checked_settings=(LADOMAT_WAIT_SCALE LADOMAT_LOG_TAG LADOMAT_DB)
+# The program's rule for a value, for the settings the run did not get to check.
+setting_refused() {  # <name> <value>: true when the program refuses the value
+  local n
+  case $1 in
+    LADOMAT_WAIT_SCALE)
+      # A number from 0 to 100, read as the C library reads it (bash's printf reads it
+      # alike and fails on anything left over).
+      [ -n "$2" ] || return 1
+      n=$(LC_ALL=C printf '%.17g' "$2" 2>/dev/null) || return 0
+      ! awk -v n="$n" 'BEGIN { exit !(n ~ /^-?[0-9]/ && n + 0 >= 0 && n + 0 <= 100) }' ;;
+    LADOMAT_LOG_TAG) [ -n "$2" ] && [ "$2" != 0 ] && [ "$2" != 1 ] ;;
+    LADOMAT_DB) [ -n "$2" ] && [[ $2 != sqlite:?* ]] ;;
+    *) return 1 ;;
+  esac
+}
+# The refusals among the run's lines: "own <name>" for a line that is the run's (its tag or
+# its note names the run's process, or it is untagged while the run is the only one open),
+# "maybe <name>" for an untagged line written while another run was open too.
+refusals_of_run() {
+  printf '%s\n' "$added" | awk -v pid="$pid" '
+    function pid_of(field,   p) {  # the number after "Prozess=" in the line
+      if (!match($0, field "[0-9]+")) return ""
+      return substr($0, RSTART + length(field), RLENGTH - length(field))
+    }
+    /^[^ ]+ [^ ]+ (\[[^]]*\] )?Ladomat: Start Dateityp=/ {
+      p = pid_of(" Prozess=")
+      if (p != "" && !(p in open)) { open[p] = 1; count++ }
+      next
+    }
+    /^[^ ]+ [^ ]+ (\[[^]]*\] )?Ladomat: Ende Dateityp=/ {
+      p = pid_of(" Prozess=")
+      if (p in open) { delete open[p]; count-- }
+      next
+    }
+    match($0, /Die Einstellung LADOMAT_[A-Z_]+ ist ungueltig/) {
+      name = substr($0, RSTART + 16, RLENGTH - 30)
+      owner = ""
+      if (match($0, /^[^ ]+ [^ ]+ (Ladomat: )?\[[^]]* [0-9]+\] /)) {
+        owner = substr($0, RSTART, RLENGTH - 2)
+        sub(/.* /, "", owner)
+      }
+      if (owner != "") { if (owner == pid) print "own", name }
+      else if (pid in open) print (count == 1 ? "own" : "maybe"), name
+    }'
+}
+
+# The settings the run refused, each with how the wrapper knows it: "refused" from the run's
+# own line, else why the rule above judged it: the run stopped before the setting, its line
+# may be another run's, or the log holds no line of the run (/D, no log).
+refused_settings=()
+refused_how=()
+refuse_setting() {  # <name> <how>
+  local n
+  for n in ${refused_settings[@]+"${refused_settings[@]}"}; do [ "$n" != "$1" ] || return 0; done
+  refused_settings+=("$1")
+  refused_how+=("$2")
+}
+if [ "$code" = 99 ]; then
+  if [ -n "$summary" ]; then
+    stopped_at=""
+    while read -r how name; do
+      case " ${checked_settings[*]} " in *" $name "*) ;; *) continue ;; esac
+      [ -n "${!name-}" ] || continue
+      if [ "$how" = own ]; then
+        refuse_setting "$name" refused
+        [ -n "$stopped_at" ] || stopped_at=$name
+      elif setting_refused "$name" "${!name}"; then
+        refuse_setting "$name" "its refusal in the log may be another run's"
+      fi
+    done < <(refusals_of_run)
+    if [ -n "$stopped_at" ]; then
+      after=no
+      for name in "${checked_settings[@]}"; do
+        if [ $after = yes ] && [ -n "${!name-}" ] && setting_refused "$name" "${!name}"; then
+          refuse_setting "$name" "the run stopped before it"
+        fi
+        [ "$name" != "$stopped_at" ] || after=yes
+      done
+    fi
+  else
+    for name in "${checked_settings[@]}"; do
+      if [ -n "${!name-}" ] && setting_refused "$name" "${!name}"; then
+        refuse_setting "$name" "the log holds no line of this run"
+      fi
+    done
+  fi
+fi
+is_refused_setting() {
+  local n
+  for n in ${refused_settings[@]+"${refused_settings[@]}"}; do [ "$n" != "$1" ] || return 0; done
+  return 1
+}
+
+# The deployment settings of the run, for a command that runs it again as the job ran it,
+# without those it refused. The key is passed as a reference to the variable: its value is
+# never printed.
 settings=()
 for name in LADOMAT_DB LADOMAT_KEY LADOMAT_LOG_TAG LADOMAT_WAIT_SCALE NLS_LANG; do
   [ -n "${!name-}" ] || continue
+  is_refused_setting "$name" && continue
   if [ $name = LADOMAT_KEY ]; then
     # shellcheck disable=SC2016  # the reference itself is printed, not the value
     settings+=('LADOMAT_KEY="$LADOMAT_KEY"')
@@ -115,25 +243,6 @@ rerun() {  # <file> <same|without-maxdel>
   [ ${#settings[@]} -eq 0 ] || printf ' %s' "${settings[@]}"
   printf ' %q' "$program" "${args[@]}"
   printf '\n'
-}
-
-# The run's summary line: the last "Ladomat: Ende" line of its process among the lines it
-# added to the log (and to the old log, when the log was rotated meanwhile). Its field
-# Lieferung names the file that holds the delivery still undone.
-run_lines() {
-  if [ "$(log_size "$log")" -ge "$log_before" ]; then
-    tail -c +"$((log_before + 1))" "$log"
-  else
-    [ ! -f "$old_log" ] || tail -c +"$((log_before + 1))" "$old_log"
-    cat "$log"
-  fi
-}
-delivery_of_run() {
-  [ -n "$pid" ] && [ -f "$log" ] || return 0
-  local summary
-  summary=$(run_lines 2>/dev/null | tr -d '\r' |
-            grep -E "Ladomat: Ende .* Prozess=$pid\$" | tail -n 1)
-  [[ $summary =~ \ Lieferung=([^ ]+) ]] && printf '%s' "${BASH_REMATCH[1]}"
 }
 
 # Which file holds the delivery this run left undone: the run's own word when its summary
@@ -158,6 +267,20 @@ advise() {  # <same|without-maxdel>
   local a file
   for a in ${refused[@]+"${refused[@]}"}; do
     echo "ladomat: '$a' is no threshold the program takes (/MAXDEL:<n> or /MAXDEL:<p>%, once): correct it in the task; the command below leaves it out" >&2
+  done
+  local i name why default=""
+  for i in ${refused_settings[@]+"${!refused_settings[@]}"}; do
+    name=${refused_settings[i]}
+    case ${refused_how[i]} in
+      refused) why="the run refused the setting $name=$(printf '%q' "${!name}") (see the log)" ;;
+      *) why="the setting $name=$(printf '%q' "${!name}") is one the program refuses (${refused_how[i]})" ;;
+    esac
+    case $name in
+      LADOMAT_WAIT_SCALE) default="the waits of 10 and 60 seconds" ;;
+      LADOMAT_LOG_TAG) default="untagged lines" ;;
+      LADOMAT_DB) default="ODBC, the data source NET8 of the configuration file" ;;
+    esac
+    echo "ladomat: $why: correct it in the task; the command below leaves it out (without it: $default)" >&2
   done
   file=""
   case $(held_file) in

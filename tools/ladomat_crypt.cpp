@@ -25,6 +25,8 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -74,7 +76,9 @@ constexpr const char* kUsage =
     "      jede andere Zeile bleibt Byte fuer Byte, wie sie ist. Ein Eintrag, der der Datei\n"
     "      fehlt, wird an ihrem Ende als Satz angefuegt, im Abschnitt <Abschnitt> (Vorgabe\n"
     "      \"Datenbank\"). Die Datei wird erst ersetzt, wenn die neue ganz geschrieben ist, und\n"
-    "      die vorige bleibt als <Datei>.bak. Eine Datei, die es nicht gibt, wird angelegt.\n"
+    "      die vorige bleibt als <Datei>.bak. Eine Datei, die es nicht gibt, wird angelegt,\n"
+    "      nur fuer ihren Eigentuemer lesbar (Modus 600); eine vorhandene behaelt ihre Rechte,\n"
+    "      und <Datei>.bak bekommt dieselben.\n"
     "      Zum Schluss nennt eine Zeile die geschriebenen Eintraege (ihre Namen, nie einen\n"
     "      Wert).\n"
     "  ladomat_crypt --help\n"
@@ -316,14 +320,35 @@ bool ReadWhole(const std::string& path, std::string& content) {
   return std::ferror(file.get()) == 0;
 }
 
-// Writes content to the file at path, created with the given permissions when there are
-// some, before anything is written.
-bool WriteWhole(const std::string& path, const std::string& content,
-                const std::optional<fs::perms>& permissions) {
-  support::UniqueFile file(std::fopen(path.c_str(), "wb"));
+// The permissions of a configuration file that the tool creates: it holds the login, and only
+// its owner, the job's account, reads it.
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+
+// Opens path for writing, emptied. A file it creates is readable by its owner alone from the
+// start, so that no other account can open it before its permissions are set.
+support::UniqueFile OpenForWriting(const std::string& path) {
+#if defined(_WIN32)
+  return support::UniqueFile(std::fopen(path.c_str(), "wb"));
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return support::UniqueFile(nullptr);
+  support::UniqueFile file(::fdopen(fd, "wb"));
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return file;
+#endif
+}
+
+// Writes content to the file at path, with the given permissions set before anything is
+// written.
+bool WriteWhole(const std::string& path, const std::string& content, fs::perms permissions) {
+  support::UniqueFile file = OpenForWriting(path);
   if (!file) return false;
   std::error_code ec;
-  if (permissions) fs::permissions(path, *permissions, ec);
+  fs::permissions(path, permissions, ec);
   bool written = !ec &&
                  std::fwrite(content.data(), 1, content.size(), file.get()) == content.size() &&
                  std::fflush(file.get()) == 0;
@@ -411,8 +436,8 @@ using Refusal = std::function<int(int code, const std::string& why)>;
 
 // The configuration file as it is: its content and permissions where it exists. A link is
 // followed: the file it names is changed, and the link stays. kExitOk, or the refusal's code.
-int ReadTarget(std::string& path, bool& exists, std::string& old,
-               std::optional<fs::perms>& permissions, const Refusal& refuse) {
+int ReadTarget(std::string& path, bool& exists, std::string& old, fs::perms& permissions,
+               const Refusal& refuse) {
   std::error_code ec;
   if (fs::is_symlink(path, ec)) {
     const fs::path target = fs::canonical(path, ec);
@@ -426,15 +451,18 @@ int ReadTarget(std::string& path, bool& exists, std::string& old,
   if (!ReadWhole(path, old)) {
     return refuse(kExitWrite, path + " kann nicht gelesen werden: " + std::strerror(errno));
   }
-  permissions = fs::status(path, ec).permissions();
+  const fs::perms found = fs::status(path, ec).permissions();
+  if (!ec && found != fs::perms::unknown) permissions = found;
   return kExitOk;
 }
 
 // The new file is written whole beside the old one, with the old one's permissions, and
-// checked before it replaces it; the old one is kept as .bak.
-int ReplaceChecked(const std::string& path, bool exists, const std::string& content,
-                   const std::optional<fs::perms>& permissions, const std::vector<Entry>& entries,
-                   const std::string& key, const Refusal& refuse) {
+// checked before it replaces it; the old content is kept as .bak, with the same permissions
+// (it holds the old login: no broader ones, whatever an earlier .bak had).
+int ReplaceChecked(const std::string& path, bool exists, const std::string& old,
+                   const std::string& content, fs::perms permissions,
+                   const std::vector<Entry>& entries, const std::string& key,
+                   const Refusal& refuse) {
   std::error_code ec;
   const std::string temporary = path + ".tmp";
   // Every refusal from here on leaves no temporary file behind.
@@ -452,9 +480,8 @@ int ReplaceChecked(const std::string& path, bool exists, const std::string& cont
                                      "frueherer Satz passt zu jedem Eintrag, oder eine Zeile "
                                      "ist zu lang)");
   }
-  if (exists) {
-    fs::copy_file(path, path + ".bak", fs::copy_options::overwrite_existing, ec);
-    if (ec) return drop(kExitWrite, path + ".bak kann nicht geschrieben werden: " + ec.message());
+  if (exists && !WriteWhole(path + ".bak", old, permissions)) {
+    return drop(kExitWrite, path + ".bak kann nicht geschrieben werden: " + std::strerror(errno));
   }
   fs::rename(temporary, path, ec);
   if (ec) return drop(kExitWrite, path + " kann nicht ersetzt werden: " + ec.message());
@@ -470,16 +497,27 @@ int WriteConfig(std::string path, const std::vector<Entry>& entries, const std::
     return code;
   };
   std::string old;
-  std::optional<fs::perms> permissions;
+  fs::perms permissions = kOwnerOnly;
   if (const int code = ReadTarget(path, exists, old, permissions, refuse); code != kExitOk) {
     return code;
   }
   std::string content;
   if (!ChangedContent(old, entries, section, key, content)) return refuse(kExitUsage, "");
-  if (const int code = ReplaceChecked(path, exists, content, permissions, entries, key, refuse);
+  if (const int code =
+          ReplaceChecked(path, exists, old, content, permissions, entries, key, refuse);
       code != kExitOk) {
     return code;
   }
+#if !defined(_WIN32)
+  // An existing file keeps its permissions (an installation may let the job's account read it
+  // through its group), but one that every account may read is named.
+  if ((permissions & fs::perms::others_read) != fs::perms::none) {
+    std::fprintf(stderr,
+                 "ladomat_crypt: %s und %s.bak sind fuer jedes Konto lesbar: nur das Konto des "
+                 "Jobs sollte sie lesen koennen (chmod 600, oder 640 mit seiner Gruppe)\n",
+                 path.c_str(), path.c_str());
+  }
+#endif
   std::printf("Eintraege geschrieben in %s: %s\n", path.c_str(), EntryNames(entries).c_str());
   return kExitOk;
 }

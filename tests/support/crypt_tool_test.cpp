@@ -1,10 +1,13 @@
 // The companion tool ladomat_crypt, run as operators run it, and read back by the reader of
 // the configuration file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "support/Blowfish.h"
@@ -21,6 +24,16 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 constexpr const char* kKey = "QWERTYU";
+
+// Permissions as chmod writes them ("0640"), for readable failures.
+std::string Mode(std::filesystem::perms perms) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(perms));
+  return text;
+}
+std::string Mode(const std::string& path) {
+  return Mode(std::filesystem::status(path).permissions());
+}
 
 class CryptToolTest : public ::testing::Test {
  protected:
@@ -143,6 +156,55 @@ TEST_F(CryptToolTest, ChangesTheNamedEntriesInPlaceAndKeepsEveryOtherByte) {
   EXPECT_FALSE(FileExists(ini_ + ".tmp"));
   EXPECT_EQ(std::filesystem::status(ini_).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// The file holds the login: a new one, and the backup of an old one, is readable by its owner
+// alone, whatever the umask; an existing file keeps its permissions (an installation may give
+// the job's group read), and its backup gets the same, never broader ones. A file that every
+// account may read is named.
+TEST_F(CryptToolTest, WritesTheFileAndItsBackupNoMoreReadableThanTheFileWas) {
+  namespace fs = std::filesystem;
+  ScopedEnvVar var("LADOMAT_KEY", kKey);
+  const mode_t umaskBefore = ::umask(022);
+  const struct {
+    const char* what;
+    std::optional<fs::perms> file;    // the file before the run; none: no file
+    std::optional<fs::perms> backup;  // an earlier .bak before the run
+    fs::perms written;                // the file and its .bak after the run
+    bool named;                       // a warning names the file
+  } kCases[] = {
+      {"a new file", std::nullopt, std::nullopt, fs::perms(0600), false},
+      {"a file of the owner alone", fs::perms(0600), std::nullopt, fs::perms(0600), false},
+      {"an earlier backup readable by all", fs::perms(0600), fs::perms(0644), fs::perms(0600),
+       false},
+      {"a file the job's group reads", fs::perms(0640), std::nullopt, fs::perms(0640), false},
+      {"a file every account reads", fs::perms(0644), std::nullopt, fs::perms(0644), true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(ini_);
+    fs::remove(ini_ + ".bak");
+    if (c.file) {
+      WriteFile(ini_, "1;Datenbank;\r\n1;LOGIN;\r\n");
+      fs::permissions(ini_, *c.file);
+    }
+    if (c.backup) {
+      WriteFile(ini_ + ".bak", "");
+      fs::permissions(ini_ + ".bak", *c.backup);
+    }
+    ASSERT_EQ(Run("config '" + ini_ + "' LOGIN=scott PASS", "geheim\n"), 0) << Err();
+    EXPECT_EQ(Mode(ini_), Mode(c.written));
+    if (c.file) {
+      EXPECT_EQ(Mode(ini_ + ".bak"), Mode(c.written));
+    } else {
+      EXPECT_FALSE(FileExists(ini_ + ".bak"));
+    }
+    EXPECT_EQ(Err().find(ini_ + " und " + ini_ + ".bak sind fuer jedes Konto lesbar") !=
+                  std::string::npos,
+              c.named)
+        << Err();
+  }
+  ::umask(umaskBefore);
 }
 
 TEST_F(CryptToolTest, LeavesAFileAloneWhoseRecordsTheProgramWouldNotFindTheValueIn) {
