@@ -319,6 +319,23 @@ if [ -n "$real_program" ]; then
   says "the delivery was not taken over: it is still $src"
   grep -q "Ungueltige Loeschgrenze '/MAXDEL=10'" "$gz/Quarvelin_php/log/ladomat.log" ||
     fail "$case_name: the program did not refuse the threshold"
+  # What only looks like /MAXDEL the program refuses by its own rule; the wrapper takes the
+  # refused argument from the run's note and leaves it out of the command.
+  while IFS='|' read -r given refused expected; do
+    read -r -a given_args <<<"$given"
+    read -r -a expected_args <<<"$expected"
+    fresh "the program refusing the lookalike $refused" source
+    run 90 "$gz" "$src" "${given_args[@]}"
+    says "'$refused' is no threshold the program takes"
+    use_program "$stub"
+    rerun_gives "$src" "${expected_args[@]}"
+    use_program "$real_program"
+  done <<'CASES'
+20P /MAXDL:5|/MAXDL:5|20P
+20P UPD /MAX-DEL:5|/MAX-DEL:5|20P UPD
+20P/MAXDL:5 UPD|20P/MAXDL:5|20P UPD
+20P /ＭＡＸＤＥＬ:5|/ＭＡＸＤＥＬ:5|20P
+CASES
   # A setting the program refuses, from its own line; the command, run by the stand-in,
   # passes the other settings.
   while read -r name value; do

@@ -120,6 +120,32 @@ delivery_of_run() {
   [[ $summary =~ \ Lieferung=([^ ]+) ]] && printf '%s' "${BASH_REMATCH[1]}"
 }
 
+# The threshold the run refused, as its own note names it ("Ladomat: [20P <pid>] Ungueltige
+# Loeschgrenze '<argument>' ..."). The program also refuses what only looks like /MAXDEL
+# ("/MAXDL:5", "/MAX-DEL:5", "20P/MAXDL:5", full-width letters), which the pattern above does
+# not know: such an argument is named and left out of the command as well. The program names
+# the first it refuses; a command run with a second one names that one in turn.
+refused_by_run=""
+if [ "$code" = 90 ] && [ -n "$pid" ]; then
+  refused_by_run=$(printf '%s\n' "$added" |
+    sed -n "s/.*Ladomat: \[[^]]* $pid\] Ungueltige Loeschgrenze '\(.*\)' (erlaubt einmal .*/\1/p" |
+    tail -n 1)
+fi
+already_refused=no
+for a in ${refused[@]+"${refused[@]}"}; do [ "$a" != "$refused_by_run" ] || already_refused=yes; done
+if [ -n "$refused_by_run" ] && [ $already_refused = no ]; then
+  if [ "$refused_by_run" = "$type" ]; then
+    refused+=("$type")
+    rerun_type=${type:0:3}
+  else
+    kept=()
+    for a in ${rest[@]+"${rest[@]}"}; do
+      if [ "$a" = "$refused_by_run" ]; then refused+=("$a"); else kept+=("$a"); fi
+    done
+    rest=(${kept[@]+"${kept[@]}"})
+  fi
+fi
+
 # The deployment settings the program checks before it connects, in its order: it logs "Die
 # Einstellung <name> ist ungueltig ..." for the first value it refuses and ends with 99. The
 # key (LADOMAT_KEY) is read between the tag and the database.
