@@ -49,6 +49,7 @@ constexpr NativeRow kNativeRows[] = {
     {ErrorNumbering::kMariaDb, 1927, -3113},   // ER_CONNECTION_KILLED
     {ErrorNumbering::kMariaDb, 2006, -3113},   // CR_SERVER_GONE_ERROR
     {ErrorNumbering::kMariaDb, 2013, -3113},   // CR_SERVER_LOST
+    {ErrorNumbering::kMariaDb, 2055, -3113},   // CR_SERVER_LOST_EXTENDED: lost, with the system error
     {ErrorNumbering::kMariaDb, 2002, -12541},  // CR_CONNECTION_ERROR: no listener
     {ErrorNumbering::kMariaDb, 2003, -12541},  // CR_CONN_HOST_ERROR
     {ErrorNumbering::kMariaDb, 2005, -12545},  // CR_UNKNOWN_HOST

@@ -148,6 +148,10 @@ TEST(ErrorMapTest, EngineErrorsBecomeOracleNumbers) {
       {{ErrorNumbering::kMariaDb, 1146, "42S02", "Table doesn't exist"}, -942},
       {{ErrorNumbering::kMariaDb, 1406, "22001", "Data too long"}, -12899},
       {{ErrorNumbering::kMariaDb, 1045, "28000", "Access denied"}, -1017},
+      // The connection lost, whichever of its numbers the client gives: not a record's fault.
+      {{ErrorNumbering::kMariaDb, 2006, "08S01", "MySQL server has gone away"}, -3113},
+      {{ErrorNumbering::kMariaDb, 2013, "08S01", "Lost connection"}, -3113},
+      {{ErrorNumbering::kMariaDb, 2055, "08S01", "Lost connection, system error: 32"}, -3113},
       {{ErrorNumbering::kMariaDb, 1234, "HY000", "other"}, -101234},
       {{ErrorNumbering::kSqlite, 2067, "", "UNIQUE constraint failed"}, -1},
       {{ErrorNumbering::kSqlite, 275, "", "CHECK constraint failed"}, -12899},
