@@ -10,7 +10,14 @@
 // the program's peak memory are printed. Both must leave the same table. A benchmark, not a
 // test: it fails only when a run fails or the tables differ.
 //
-// BENCH_PREFIX runs program and loop under another command, e.g. a profiler.
+//   ladomat_bench --log [runs] [--runs N]
+//
+// times ladomat_check --log instead, on logs of <runs> runs (default 40,000), the file types
+// in turn: whole runs with their summary lines, and runs that have none (every run killed),
+// untagged and with LADOMAT_LOG_TAG's tags. The report reads a log in one pass whatever its
+// runs look like, so the three take about as long.
+//
+// BENCH_PREFIX runs the programs measured under another command, e.g. a profiler.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,12 +28,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "import/Importers.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/Testing.h"
 #include "tests/common/WorkTree.h"
@@ -47,6 +57,8 @@ struct Measure {
 Measure Spawn(const std::vector<std::string>& argv, const std::string& dir,
               const std::map<std::string, std::string>& env) {
   Measure m;
+  // What this process printed so far must not go out a second time from the child.
+  std::fflush(stdout);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -143,23 +155,136 @@ struct Engine {
   std::map<std::string, std::string> env;
 };
 
+// BENCH_PREFIX: a command that runs the programs measured, for profiling them
+// ("/usr/bin/valgrind --tool=callgrind"); blanks separate its words.
+std::vector<std::string> Prefix() {
+  std::vector<std::string> prefix;
+  if (const char* text = std::getenv("BENCH_PREFIX")) {
+    std::string word;
+    for (const char* c = text;; ++c) {
+      if (*c == ' ' || *c == '\0') {
+        if (!word.empty()) prefix.push_back(word);
+        word.clear();
+        if (*c == '\0') break;
+      } else {
+        word += *c;
+      }
+    }
+  }
+  return prefix;
+}
+
+// ---- ladomat_check --log ----
+
+enum class LogShape { kWhole, kUnended, kUnendedTagged };
+
+// A log of count runs of the program, one a minute, the file types in turn; each run's lines
+// as the program writes them for a delivery imported, or for a run killed while it waited for
+// its database (no summary line).
+std::string BenchLog(long count, LogShape shape) {
+  const std::span<const import::RegisteredType> types = import::FileTypes();
+  std::string log;
+  log.reserve(static_cast<std::size_t>(count) * 700);
+  const std::time_t first = 1767225600;  // 2026-01-01 00:00:00 UTC
+  for (long i = 0; i < count; ++i) {
+    const std::string type(types[static_cast<std::size_t>(i) % types.size()].code());
+    const std::string pid = std::to_string(10000 + i);
+    const std::time_t at = first + static_cast<std::time_t>(i) * 60;
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &utc);
+    const std::string line = std::string(stamp) +
+                             (shape == LogShape::kUnendedTagged ? "[" + type + " " + pid + "] " : "");
+    const std::string source = "E:\\Import\\lieferung" + std::to_string(i % 100);
+    log += line + "Ladomat: Start Dateityp=" + type + " Prozess=" + pid +
+           " Version=1.1.0 Optionen='/MAXDEL:10%' Quelldatei='" + source + "." + type +
+           "' Arbeitsdatei='" + source + ".wrk'\n";
+    if (shape == LogShape::kWhole) {
+      log += line + "1523 von 1523 Datensaetze eingefuegt\n";
+      log += line + "Die Schnittstellendatei vom Dateityp '" + type + "' wurde importiert!\n";
+      log += line + "Ladomat: Ende Dateityp=" + type +
+             " Ergebnis=importiert Exitcode=0 Lieferung=keine gelesen=1523 aktualisiert=1519 "
+             "eingefuegt=4 geloescht=0 zko=0 fehlerhaft=0 verworfen_aktualisiert=0 "
+             "verworfen_eingefuegt=0 verworfen_geloescht=0 verworfen_zko=0 Versuche=1 "
+             "Sekunden=2 Prozess=" +
+             pid + "\n";
+    } else {
+      log += line + "Datenbankverbindung fehlgeschlagen, Fehler: -3114\n";
+      log += line + "1. Versuch zur Wiederherstellung der Datenbankverbindung!\n";
+      log += line + "Fehler dbConnect(dbReconnect)! RC: -3114 Versuch-Nr.: 1\n";
+    }
+  }
+  return log;
+}
+
+// Times ladomat_check --log on each shape of log; 0, or 1 when a report ended otherwise than
+// its log asks.
+int LogBench(long count, int repeats) {
+  struct Shape {
+    LogShape shape;
+    const char* name;
+    int exitCode;  // of the report: 0 every run ended with 0, 1 not
+  };
+  const Shape shapes[] = {
+      {LogShape::kWhole, "whole runs", 0},
+      {LogShape::kUnended, "no summary lines", 1},
+      {LogShape::kUnendedTagged, "no summary lines, tagged", 1},
+  };
+  testing_support::TempDir dir;
+  std::printf("ladomat_check --log, %ld runs, %d reports each (medians)\n", count, repeats);
+  for (const Shape& shape : shapes) {
+    const std::string log = dir / "ladomat.log";
+    const std::string content = BenchLog(count, shape.shape);
+    testing_support::WriteFile(log, content);
+    std::vector<double> times;
+    long peakKb = 0;
+    for (int i = 0; i < repeats; ++i) {
+      std::vector<std::string> command = Prefix();
+      command.insert(command.end(), {BinaryDir() + "/ladomat_check", "--log", log});
+      const Measure m = Spawn(command, dir.path().string(), {});
+      if (m.exitCode != shape.exitCode) {
+        std::fprintf(stderr, "%s: the report ended with %d\n", shape.name, m.exitCode);
+        return 1;
+      }
+      times.push_back(m.seconds);
+      peakKb = std::max(peakKb, m.peakKb);
+    }
+    std::printf("  %-26s %9zu lines %8.3f s   peak memory %.1f MB\n", shape.name,
+                static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')),
+                Median(times), static_cast<double>(peakKb) / 1024.0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   long records = 200000;
   bool odbc = false;
+  bool log = false;
+  bool counted = false;  // records (with --log: runs) given
   int runs = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--odbc") == 0) {
       odbc = true;
+    } else if (std::strcmp(argv[i], "--log") == 0) {
+      log = true;
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::atoi(argv[++i]);
     } else {
       records = std::atol(argv[i]);
+      counted = true;
     }
   }
+  if (log && (!counted || records > 0)) {
+    return LogBench(counted ? records : 40000, runs > 0 ? runs : 5);
+  }
   if (records <= 0) {
-    std::fprintf(stderr, "usage: %s <records> [--odbc] [--runs N]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <records> [--odbc] [--runs N]\n"
+                 "       %s --log [runs] [--runs N]\n",
+                 argv[0], argv[0]);
     return 2;
   }
   if (runs <= 0) runs = records >= 1000000 ? 3 : 5;
@@ -211,21 +336,7 @@ int main(int argc, char** argv) {
   programEnv["LADOMAT_KEY"] = testing_support::WorkTree::kKey;
   programEnv["LADOMAT_WAIT_SCALE"] = "0";
 
-  // BENCH_PREFIX: a command that runs program and loop, for profiling them
-  // ("/usr/bin/valgrind --tool=callgrind"); blanks separate its words.
-  std::vector<std::string> prefix;
-  if (const char* text = std::getenv("BENCH_PREFIX")) {
-    std::string word;
-    for (const char* c = text;; ++c) {
-      if (*c == ' ' || *c == '\0') {
-        if (!word.empty()) prefix.push_back(word);
-        word.clear();
-        if (*c == '\0') break;
-      } else {
-        word += *c;
-      }
-    }
-  }
+  const std::vector<std::string> prefix = Prefix();
 
   std::vector<double> programTimes, loopTimes, programCpu, loopCpu;
   long peakKb = 0;

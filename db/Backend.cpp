@@ -23,6 +23,13 @@ std::unique_ptr<Backend> BackendFromEnvironment() {
   return nullptr;
 }
 
+int Connection::SelectRows(std::string_view /*statement*/, const HostVars& /*hosts*/,
+                           std::size_t /*maxRows*/, std::vector<std::vector<std::string>>& rows) {
+  ForgetLastCall();
+  rows.clear();
+  return kSqlNotConnected;
+}
+
 std::string Backend::DescribeTarget(const Login& login) const {
   if (login.service.empty()) {
     return ": NET8 der Konfigurationsdatei nennt keine ODBC-Datenquelle (fehlt, ist leer oder "

@@ -95,6 +95,13 @@ class Connection {
   virtual int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                          std::size_t outBufferSize) = 0;
 
+  // Runs a SELECT of one or more columns, without "into", with input hosts: rows receives its
+  // rows in the order the select gives them, each column as text (NULL as an empty text), at
+  // most maxRows of them; the rest is not fetched. 0 also when it gives no row. A connection
+  // that cannot run one (a stand-in of the tests) gives kSqlNotConnected.
+  virtual int SelectRows(std::string_view statement, const HostVars& hosts, std::size_t maxRows,
+                         std::vector<std::vector<std::string>>& rows);
+
   // Prepares and executes a text built at run time, without binds (the schema switch).
   virtual int ExecuteImmediate(std::string_view statement) = 0;
 

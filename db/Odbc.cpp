@@ -8,6 +8,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -283,6 +284,56 @@ class OdbcConnection : public MaskingConnection {
     }
     CloseCursor(*prepared);
     return rc;
+  }
+
+  int SelectRowsBound(std::string_view statement, const HostVars& hosts, std::size_t maxRows,
+                      std::vector<std::vector<std::string>>& rows) override {
+    ForgetLastCall();
+    rows.clear();
+    Prepared* prepared = nullptr;
+    int rc = Prepare(statement, prepared);
+    if (rc != kSqlOk) return rc;
+    SQLHSTMT stmt = prepared->stmt.get();
+    const Checker check = Check(SQL_HANDLE_STMT, stmt);
+    rc = Bind(*prepared, hosts);
+    if (rc == kSqlOk) rc = check(SQLExecute(stmt));
+    SQLSMALLINT columns = 0;
+    if (rc == kSqlOk) rc = check(SQLNumResultCols(stmt, &columns));
+    while (rc == kSqlOk && rows.size() < maxRows) {
+      rc = check(SQLFetch(stmt));
+      if (rc != kSqlOk) break;
+      std::vector<std::string>& row = rows.emplace_back();
+      for (SQLUSMALLINT column = 1; rc == kSqlOk && column <= columns; ++column) {
+        rc = ColumnText(stmt, check, column, row.emplace_back());
+      }
+    }
+    if (rc == kSqlNotFound) rc = kSqlOk;  // past the last row
+    if (rc != kSqlOk) rows.clear();
+    CloseCursor(*prepared);
+    return rc;
+  }
+
+  // The text of a column of the fetched row, read piece by piece whatever its length; NULL
+  // gives an empty text.
+  static int ColumnText(SQLHSTMT stmt, const Checker& check, SQLUSMALLINT column,
+                        std::string& text) {
+    std::array<char, 256> piece{};
+    for (;;) {
+      SQLLEN indicator = 0;
+      const SQLRETURN got = SQLGetData(stmt, column, SQL_C_CHAR, piece.data(),
+                                       static_cast<SQLLEN>(piece.size()), &indicator);
+      if (got == SQL_NO_DATA) return kSqlOk;  // the whole value was read before
+      const int rc = check(got);
+      if (rc != kSqlOk || indicator == SQL_NULL_DATA) return rc;
+      // A piece that filled the buffer leaves its terminator in the last place, and more to
+      // read where the driver says so (01004, a length beyond the buffer or none known).
+      const bool more = got == SQL_SUCCESS_WITH_INFO &&
+                        (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(piece.size()));
+      const std::size_t length =
+          more ? piece.size() - 1 : std::min(static_cast<std::size_t>(indicator), piece.size() - 1);
+      text.append(piece.data(), length);
+      if (!more) return kSqlOk;
+    }
   }
 
   Checker Check(SQLSMALLINT type, SQLHANDLE handle) {

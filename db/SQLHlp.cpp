@@ -217,7 +217,7 @@ int Session::dbConnect(const std::string& login, const std::string& password,
 
 ReconnectResult Session::dbReconnect() {
   for (long attempt = 1; attempt <= kReconnectAttempts; ++attempt) {
-    dbDisconnect();
+    Release();
     support::LogMessage("%ld. Versuch zur Wiederherstellung der Datenbankverbindung!", attempt);
     int code = dbConnect(login_, password_, net_, kSchema);
     if (code == 0) {
@@ -238,6 +238,15 @@ ReconnectResult Session::dbReconnect() {
 }
 
 void Session::dbDisconnect() {}
+
+void Session::Release() {
+  if (!connection_) return;
+  // A rollback that fails (the connection broke, say) does not keep the connection: closing
+  // it gives the transaction up all the same, and the connection's end rolls back once more
+  // where it still can.
+  (void)connection_->Rollback();
+  connection_.reset();
+}
 
 int Session::SQL_GetSysdate(std::string& text) {
   std::string out;

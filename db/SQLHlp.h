@@ -31,9 +31,13 @@ class SessionApi {
   // Reads the login and connects; 0, or the nonzero code of the failing statement (logged), or
   // kNoConfiguration without any connect.
   [[nodiscard]] virtual int dbOpen() = 0;
-  // Up to five connects with the held login, 60 s wait after each failure.
+  // Up to five connects with the held login, 60 s wait after each failure. Before each, the
+  // connection held so far (that of a failed attempt, or of a connect whose switch to the
+  // schema failed) is let go: its transaction rolled back and the connection closed, when the
+  // rollback fails as well. No connect is made beside it: its locks would stand in the new
+  // connection's way, and an account that may hold one session would be refused a second.
   virtual ReconnectResult dbReconnect() = 0;
-  // Closes nothing; the connection lives until the process ends.
+  // Closes nothing; the connection lives until the process ends or a reconnect lets go of it.
   virtual void dbDisconnect() = 0;
   // The server's date and time as "dd.mm.yyyy hh24:mi:ss" into text ("" when the query
   // fails); returns the query's code.
@@ -109,6 +113,9 @@ class Session final : public SessionApi {
  private:
   // Keeps what the engine said of a failure of connection or backend.
   int Failed(int code, const Diagnostic& diagnostic);
+  // Rolls back the held connection's transaction and closes the connection, whether the
+  // rollback succeeds or not; nothing without a connection.
+  void Release();
 
   std::unique_ptr<Backend> backend_;
   std::string configPath_;

@@ -47,6 +47,14 @@ int MaskingConnection::Execute(std::string_view statement, const HostVars& hosts
   return code;
 }
 
+int MaskingConnection::SelectRows(std::string_view statement, const HostVars& hosts,
+                                  std::size_t maxRows,
+                                  std::vector<std::vector<std::string>>& rows) {
+  const int code = SelectRowsBound(statement, hosts, maxRows, rows);
+  MaskSecrets(diagnostic_.message, hosts);
+  return code;
+}
+
 int MaskingConnection::SelectInto(std::string_view statement, const HostVars& hosts,
                                   std::string& out, std::size_t outBufferSize) {
   const int code = SelectBound(statement, hosts, out, outBufferSize);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/Client.h"
 
@@ -29,18 +30,22 @@ void MaskSecrets(std::string& message, const HostVars& hosts);
 
 // The connection of a backend: every statement with hosts runs through here, so that what the
 // engine said of one that binds a secret is masked (MaskSecrets) before any caller can read it.
-// A backend runs the statement in ExecuteBound and SelectBound, as Execute and SelectInto
-// describe them, and keeps the engine's words in diagnostic_.
+// A backend runs the statement in ExecuteBound, SelectBound and SelectRowsBound, as Execute,
+// SelectInto and SelectRows describe them, and keeps the engine's words in diagnostic_.
 class MaskingConnection : public Connection {
  public:
   int Execute(std::string_view statement, const HostVars& hosts) final;
   int SelectInto(std::string_view statement, const HostVars& hosts, std::string& out,
                  std::size_t outBufferSize) final;
+  int SelectRows(std::string_view statement, const HostVars& hosts, std::size_t maxRows,
+                 std::vector<std::vector<std::string>>& rows) final;
 
  protected:
   virtual int ExecuteBound(std::string_view statement, const HostVars& hosts) = 0;
   virtual int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
                           std::size_t outBufferSize) = 0;
+  virtual int SelectRowsBound(std::string_view statement, const HostVars& hosts,
+                              std::size_t maxRows, std::vector<std::vector<std::string>>& rows) = 0;
 };
 
 }  // namespace db

@@ -13,6 +13,7 @@
 #include "db/SecretMask.h"
 #include "db/StatementCache.h"
 #include "db/Translate.h"
+#include "support/Env.h"
 #include "support/Text.h"
 
 namespace db {
@@ -258,6 +259,27 @@ class SqliteConnection final : public MaskingConnection {
     return Settle(code);
   }
 
+  int SelectRowsBound(std::string_view statement, const HostVars& hosts, std::size_t maxRows,
+                      std::vector<std::vector<std::string>>& rows) override {
+    ForgetLastCall();
+    rows.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int code = Prepare(statement, hosts, stmt);
+    if (code != 0) return code;
+    const int columns = sqlite3_column_count(stmt);
+    int rc = SQLITE_DONE;
+    while (rows.size() < maxRows && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (int column = 0; column < columns; ++column) {
+        row.emplace_back(TextArg(sqlite3_column_value(stmt, column)));
+      }
+    }
+    code = rc == SQLITE_ROW || rc == SQLITE_DONE ? 0 : Code(db_.get(), rc, diagnostic_);
+    if (code != 0) rows.clear();
+    Finish(stmt);
+    return Settle(code);
+  }
+
   int Exec(const char* sql) {
     int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? 0 : Code(db_.get(), rc, diagnostic_);
@@ -354,8 +376,10 @@ class SqliteBackend final : public Backend {
 
   std::string DescribeTarget(const Login&) const override {
     std::string target = " zur SQLite-Datei '" + path_ + "' (LADOMAT_DB)";
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0) target += ": " + support::SystemErrorText(errno);
+    const support::FileStatus status = support::CurrentEnv().Examine(path_);
+    if (status.error != 0 || status.kind == support::FileKind::kNone) {
+      target += ": " + support::SystemErrorText(status.error != 0 ? status.error : ENOENT);
+    }
     return target;
   }
 

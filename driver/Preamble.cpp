@@ -1,8 +1,6 @@
 #include "driver/Preamble.h"
 
 #include "db/Client.h"
-#include "driver/Run.h"
-#include "support/Config.h"
 #include "support/ConfigKey.h"
 #include "support/Env.h"
 #include "support/Log.h"
@@ -11,17 +9,6 @@
 
 namespace driver {
 namespace {
-
-// The values of LADOMAT_DB that this build accepts: only a build with the embedded backend
-// offers sqlite:<Pfad>.
-#if defined(LADOMAT_WITH_SQLITE)
-constexpr const char kBadDbSetting[] =
-    "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC, oder "
-    "sqlite:<Pfad>).";
-#else
-constexpr const char kBadDbSetting[] =
-    "Die Einstellung LADOMAT_DB ist ungueltig (erlaubt: nicht gesetzt fuer ODBC).";
-#endif
 
 // A wait factor that is not a sane number would make every wait of the run undefined.
 bool WaitScaleIsSane() {
@@ -56,72 +43,25 @@ bool LogTagIsSane() {
   return false;
 }
 
-// The notes on the arguments after the file type that set nothing.
-std::vector<std::string> IgnoredArgumentNotes(const Arguments& read) {
-  std::vector<std::string> notes;
-  const std::vector<std::string>& args = read.args;
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    const std::string upper = support::Uppercased(args[i]);
-    const bool used = (i == 2 && (read.updateMode || (args.size() == 3 && read.debugMode))) ||
-                      (i == 3 && read.debugMode);
-    if (used) continue;
-    const std::string shown = support::EscapedControls(args[i]);
-    if (upper == "UPD" || upper == "/D") {
-      notes.push_back(support::FormatMessage(
-          "Argument '%s' an Stelle %d ohne Wirkung (UPD gilt nur als drittes, /D nur als "
-          "drittes von dreien oder viertes Argument), ignoriert",
-          shown.c_str(), static_cast<int>(i + 1)));
-    } else {
-      notes.push_back(
-          support::FormatMessage("Argument '%s' unbekannt, ignoriert", shown.c_str()));
-    }
-  }
-  return notes;
-}
-
 }  // namespace
 
-std::string Arguments::FileType() const { return FileTypeOf(args.at(1)); }
-
-Arguments ReadArguments(const std::vector<std::string>& given) {
-  Arguments read;
-  read.args = given;
-  // The deletion threshold may stand anywhere after the file type; it is taken out before
-  // the other rules read the arguments, which then mean what they mean without it.
-  read.badMaxDel = TakeMaxDel(read.args, read.deleteLimit);
-  const std::vector<std::string>& args = read.args;
-  read.debugMode = (args.size() == 3 && support::Uppercased(args[2]) == "/D") ||
-                   (args.size() >= 4 && support::Uppercased(args[3]) == "/D");
-  read.updateMode = args.size() >= 3 && support::Uppercased(args[2]) == "UPD";
-  read.ignoredNotes = IgnoredArgumentNotes(read);
-  return read;
-}
-
-std::unique_ptr<db::SessionApi> MakeDeploymentSession(const std::string& cipherKey) {
-  std::unique_ptr<db::Backend> backend = db::BackendFromEnvironment();
-  if (!backend) {
-    support::WriteLog(kBadDbSetting);
-    return nullptr;
-  }
-  return std::make_unique<db::Session>(std::move(backend),
-                                       support::NativePath(support::kConfigPath), cipherKey);
+std::string DatabaseDate(const std::string& sysdate) {
+  if (sysdate.size() < 10) return std::string();
+  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
 }
 
 PreambleResult RunPreamble(const Arguments& arguments, RunDeps& deps, const PreambleRules& rules,
                            const std::function<bool()>& accepted, Preamble& preamble) {
   if (!arguments.badMaxDel.empty()) {
     // Before the start line: the note itself names the run and its source.
-    support::WriteNote(support::FormatMessage(
-        "Ungueltige Loeschgrenze '%s' (erlaubt einmal /MAXDEL:<Anzahl> oder "
-        "/MAXDEL:<Prozent>%%, Prozent von 0 bis 100). Quelldatei='%s'",
-        support::EscapedControls(arguments.badMaxDel).c_str(),
-        support::EscapedControls(arguments.Source()).c_str()));
+    support::WriteNote(BadMaxDelNote(arguments));
     return PreambleResult::kBadMaxDel;
   }
   const std::string fileType = arguments.FileType();
   preamble.importer = FindImporter(deps.importers, fileType);
   if (preamble.importer == nullptr && rules.refuseUnknownType) {
-    support::WriteLog(support::FormatMessage("unbekannter Dateityp %s!", fileType.c_str()));
+    support::WriteLog(support::FormatMessage("unbekannter Dateityp %s!",
+                                             arguments.ShownFileType().c_str()));
     return PreambleResult::kUnknownType;
   }
   if (accepted && !accepted()) return PreambleResult::kRefused;

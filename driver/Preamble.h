@@ -1,47 +1,19 @@
 // What a run and its preview (ladomat_check --db) share before they read the work file: the
-// command line, the deletion threshold, the file type's importer, the settings, the key, the
-// session and its connect, the database date. Both go through the same steps in the same
-// order and log the same messages, so the preview refuses what the run would refuse.
+// refusal of a bad threshold, the file type's importer, the settings, the key, the session and
+// its connect, the database date. Both go through the same steps in the same order and log
+// the same messages, so the preview refuses what the run would refuse.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "db/SQLHlp.h"
-#include "import/Cycle.h"
+#include "driver/CommandLine.h"
+#include "driver/RunDeps.h"
 #include "import/Importers.h"
 
 namespace driver {
-
-struct RunDeps;
-
-// The command line as the program reads it.
-struct Arguments {
-  std::vector<std::string> args;  // as given, the /MAXDEL options taken out
-  import::DeleteLimit deleteLimit;
-  std::string badMaxDel;  // the first bad /MAXDEL argument, "" when there is none
-  // What the run says of the arguments it ignores, one note each ("Argument 'UDP' unbekannt,
-  // ignoriert"): an option the program does not know, or one out of its place.
-  std::vector<std::string> ignoredNotes;
-  bool updateMode = false;
-  bool debugMode = false;
-
-  // With at least the source file and the file type.
-  bool Complete() const { return args.size() >= 2; }
-  const std::string& Source() const { return args.at(0); }
-  std::string FileType() const;
-};
-
-// Reads the arguments (without the program name): /MAXDEL anywhere after the file type is
-// taken out first, then "/D" third of exactly three or fourth of four and more, "UPD" third.
-// Every other argument after the file type is ignored, with a note.
-Arguments ReadArguments(const std::vector<std::string>& given);
-
-// The session of a deployment: the backend that LADOMAT_DB chooses and the system's
-// configuration file; nullptr, logged, when LADOMAT_DB is unusable.
-std::unique_ptr<db::SessionApi> MakeDeploymentSession(const std::string& cipherKey);
 
 // How the preamble treats what the run and the preview handle differently.
 struct PreambleRules {
@@ -66,6 +38,10 @@ enum class [[nodiscard]] PreambleResult {
   kRefused,        // a bad setting or no key, logged
   kNoConnection,   // no session or no connection, logged
 };
+
+// The database date "YYYYMMDD" of the date query's "dd.mm.yyyy hh24:mi:ss"; empty when the
+// text is too short to hold a date.
+std::string DatabaseDate(const std::string& sysdate);
 
 // The shared steps, in this order: the threshold, the file type's importer, then accepted
 // (the run writes its start line there, the preview opens the file; false ends the preamble

@@ -1,4 +1,6 @@
 #include "driver/Run.h"
+
+#include "driver/CommandLine.h"
 #include "driver/Preamble.h"
 #include "driver/WorkFile.h"
 
@@ -8,7 +10,6 @@
 #include <optional>
 #include <iostream>
 
-#include "support/ConfigKey.h"
 #include "support/Env.h"
 #include "support/Log.h"
 #include "support/Secure.h"
@@ -16,101 +17,15 @@
 #include "support/TextFile.h"
 
 namespace driver {
-namespace {
-
-// The banner and the usage. Its lines of the file types are those of the registered types
-// (RegisteredType::usageLine), in their usage order; the first of them follows "Dateityp  : ".
-std::string BannerAndUsage() {
-  std::string text =
-      "\n"
-      "******************************************************\n"
-      "** Projekt     : GERAETEZENTRALE                    **\n"
-      "** Tool        : Daten-Import                       **\n"
-      "** Beschreibung: Einlesen der Schnittstellendateien **\n"
-      "**   in entsprechende Tabellen des Geraetezentrales **\n"
-      "**                                                  **\n"
-      "******************************************************\n"
-      "\n"
-      "Befehlsformat: \n"
-      "Ladomat_<DBSys>.exe  <Quelldatei>  <Dateityp>  [/D] \n"
-      "DBSys     : Datenbanksystem\n"
-      "Quelldatei: Verzeichnis (Pfad)  und Name der Quelldatei\n";
-  std::string_view lead = "Dateityp  : ";
-  for (const import::RegisteredType* type : import::FileTypesInUsageOrder()) {
-    text.append(lead).append(type->usageLine).append("\n");
-    lead = "            ";
-  }
-  return text +
-         "/D        : DebugFlag, optional, Ausgabe von Meldungen im DOS-Fenster\n"
-         "\n"
-         "Parameterfehler";
-}
-
-}  // namespace
-
-std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limit) {
-  std::string bad;
-  int given = 0;
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i == 1 && import::IsMaxDelOption(args[i]) && bad.empty()) bad = args[i];
-    if (i >= 2 && import::IsMaxDelOption(args[i])) {
-      if ((++given > 1 || !import::ParseMaxDel(args[i], limit)) && bad.empty()) bad = args[i];
-      continue;
-    }
-    rest.push_back(std::move(args[i]));
-  }
-  args = std::move(rest);
-  return bad;
-}
-
-std::string FileTypeOf(const std::string& typeArgument) {
-  return support::Uppercased(typeArgument.substr(0, 3));
-}
-
-const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntry>& importers,
-                                          const std::string& fileType) {
-  for (const import::ImporterEntry& entry : importers) {
-    if (entry.fileType == fileType) return &entry;
-  }
-  return nullptr;
-}
-
-std::string DatabaseDate(const std::string& sysdate) {
-  if (sysdate.size() < 10) return std::string();
-  return sysdate.substr(6, 4) + sysdate.substr(3, 2) + sysdate.substr(0, 2);
-}
-
-RunDeps DefaultRunDeps() {
-  RunDeps deps;
-  for (const import::RegisteredType& entry : import::FileTypes()) {
-    deps.importers.push_back({entry.code(), entry.importer});
-  }
-  deps.out = &std::cout;
-  deps.logPath = support::NativePath(support::kLogPath);
-  deps.oldLogPath = support::NativePath(support::kOldLogPath);
-  deps.keyFilePath = support::NativePath(support::kConfigKeyPath);
-  deps.makeSession = MakeDeploymentSession;
-  return deps;
-}
-
-std::string OptionsText(bool updateMode, const import::DeleteLimit& limit) {
-  std::string text = updateMode ? "UPD" : "";
-  if (limit.kind != import::DeleteLimit::Kind::kNone) {
-    if (!text.empty()) text += ' ';
-    text += "/MAXDEL:" + std::to_string(limit.value) +
-            (limit.kind == import::DeleteLimit::Kind::kPercent ? "%" : "");
-  }
-  return text.empty() ? "keine" : text;
-}
 
 std::string StartLine(const std::string& fileType, const std::string& source,
                       const std::string& work, const std::string& options) {
   return support::FormatMessage(
       "%sStart Dateityp=%s Prozess=%ld Version=%s Optionen='%s' Quelldatei='%s' "
       "Arbeitsdatei='%s'",
-      std::string(kNotePrefix).c_str(), fileType.c_str(), support::ProcessId(), kVersion,
-      options.c_str(), source.c_str(), work.c_str());
+      std::string(kNotePrefix).c_str(), support::ShownWord(fileType).c_str(),
+      support::ProcessId(), kVersion, options.c_str(), support::EscapedControls(source).c_str(),
+      support::EscapedControls(work).c_str());
 }
 
 const char* DeliveryName(Delivery delivery) {
@@ -135,11 +50,11 @@ std::string SummaryLine(const RunSummary& summary) {
       "eingefuegt=%ld geloescht=%ld zko=%ld fehlerhaft=%ld verworfen_aktualisiert=%ld "
       "verworfen_eingefuegt=%ld verworfen_geloescht=%ld verworfen_zko=%ld Versuche=%d "
       "Sekunden=%ld Prozess=%ld",
-      std::string(kNotePrefix).c_str(), summary.fileType.c_str(), summary.outcome,
-      summary.exitCode, DeliveryName(summary.delivery), counts.read, stayed.updated,
-      stayed.inserted, stayed.swept, stayed.zko, summary.failedOnRecord ? 1L : 0L,
-      dropped.updated, dropped.inserted, dropped.swept, dropped.zko, summary.attempts,
-      summary.seconds, support::ProcessId());
+      std::string(kNotePrefix).c_str(), support::ShownWord(summary.fileType).c_str(),
+      summary.outcome, summary.exitCode, DeliveryName(summary.delivery), counts.read,
+      stayed.updated, stayed.inserted, stayed.swept, stayed.zko,
+      summary.failedOnRecord ? 1L : 0L, dropped.updated, dropped.inserted, dropped.swept,
+      dropped.zko, summary.attempts, summary.seconds, support::ProcessId());
 }
 
 namespace {
@@ -153,7 +68,7 @@ class ImportRun {
         deps_(deps),
         sourceName_(arguments_.Source()),
         workName_(WorkName(sourceName_)),
-        fileType_(arguments_.FileType()),
+        fileType_(arguments_.ShownFileType()),
         started_(support::CurrentEnv().Now()) {}
 
   int Execute() {
@@ -246,9 +161,10 @@ class ImportRun {
   }
 
   // Undoes what the failed attempt wrote, so that the next one counts, marks and deletes as
-  // a first attempt would: after a database error a new connection (the old one's
-  // transaction goes with it), else a rollback, and a new connection when the rollback
-  // fails. False when no connection could be made again.
+  // a first attempt would: after a database error a new connection, made once the old one's
+  // transaction is rolled back and the old connection closed (dbReconnect), else a rollback,
+  // and a new connection when the rollback fails. False when no connection could be made
+  // again.
   bool BackToTheRunsStart() {
     const bool wrote = status_.has_value();
     if (status_ != import::ImportStatus::kDatabaseError &&
@@ -270,7 +186,8 @@ class ImportRun {
     support::TextFile file(workName_);
     if (!file.IsOpen()) {
       support::WriteLog("Oeffnen der Datei fehlgeschlagen.");
-      LogFileFault("kann nicht geoeffnet werden", file.Error());
+      support::WriteNote(
+          import::WorkFileFault(workName_, "kann nicht geoeffnet werden", file.Error()));
       return std::nullopt;
     }
     if (entry == nullptr) {
@@ -296,19 +213,7 @@ class ImportRun {
   // The run's own words on why an attempt stopped, where the importer's message does not
   // name the work file and the line.
   void LogFailureNote() const {
-    using Kind = import::ImportError::Kind;
-    if (error_.kind == Kind::kReadFailed) {
-      LogFileFault("kann nicht gelesen werden", error_.systemError);
-    } else if (error_.kind == Kind::kWrongLength) {
-      support::WriteNote(support::FormatMessage(
-          "Falsche Satzlaenge in Zeile %ld der Arbeitsdatei '%s': Laenge Soll/Ist (%ld/%ld).",
-          error_.line, workName_.c_str(), error_.expected, error_.actual));
-    }
-  }
-
-  void LogFileFault(const char* what, int error) const {
-    support::WriteNote("Die Arbeitsdatei '" + workName_ + "' " + what + ": " +
-                       support::SystemErrorText(error) + ".");
+    for (const std::string& note : error_.Notes(workName_)) support::WriteNote(note);
   }
 
   // A commit that fails leaves nothing imported: it must not end as a success.
@@ -335,9 +240,9 @@ class ImportRun {
   Delivery UndoneDelivery() const {
     if (committed_) return Delivery::kNone;
     if (renamed_) return Delivery::kWork;
-    std::error_code ec;
-    const auto status = std::filesystem::symlink_status(sourceName_, ec);
-    return !ec && std::filesystem::exists(status) ? Delivery::kSource : Delivery::kNone;
+    // A source that cannot be examined counts as there: a delivery is never lost from view.
+    const support::FileStatus status = support::CurrentEnv().Examine(sourceName_);
+    return status.named || status.error != 0 ? Delivery::kSource : Delivery::kNone;
   }
 
   void LogSummary(int exitCode) const {
@@ -360,7 +265,7 @@ class ImportRun {
   RunDeps& deps_;
   const std::string sourceName_;
   const std::string workName_;
-  const std::string fileType_;
+  const std::string fileType_;  // as the log shows it: one word, whatever the argument held
   const std::time_t started_;
   Preamble preamble_;
   bool framed_ = false;  // the start line was written
@@ -381,7 +286,7 @@ int Run(const std::vector<std::string>& givenArgs, RunDeps& deps) {
   Arguments arguments = ReadArguments(givenArgs);
   if (!arguments.Complete()) {
     std::ostream& out = deps.out != nullptr ? *deps.out : std::cout;
-    out << BannerAndUsage();
+    out << UsageText();
     out.flush();
     return kExitUsage;
   }

@@ -1,17 +1,15 @@
-// The import run: command line, work file, the attempts over the importer of the file type,
-// the end of the transaction and the exit code.
+// The import run: its arguments as driver/CommandLine.h reads them, the work file, the attempts
+// over the importer of the file type, the end of the transaction, the start and summary lines
+// and the exit code.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "db/SQLHlp.h"
+#include "driver/RunDeps.h"
 #include "driver/WorkFile.h"
-#include "import/Importers.h"
+#include "import/Cycle.h"
 #include "support/Log.h"
 
 namespace driver {
@@ -26,54 +24,17 @@ inline constexpr int kExitDeleteLimit = 95;
 inline constexpr int kAttempts = 5;
 inline constexpr int kAttemptWaitSeconds = 10;
 
-// What the run is given from outside; tests replace the parts.
-struct RunDeps {
-  // Opens the session with the configuration key; nullptr when the deployment's database
-  // setting is unusable (the factory logs why).
-  std::function<std::unique_ptr<db::SessionApi>(const std::string& cipherKey)> makeSession;
-  // File type (upper case) to importer, compared in this order.
-  std::vector<import::ImporterEntry> importers;
-  // Where the usage text goes.
-  std::ostream* out = nullptr;
-  // Log paths and key file (platform paths); the fixed paths of the system by default.
-  std::string logPath;
-  std::string oldLogPath;
-  std::string keyFilePath;
-};
-
-// The defaults: the fixed paths, standard output, every importer, no session factory.
-RunDeps DefaultRunDeps();
-
-// Takes the /MAXDEL options out of args: those after the file type (from the third argument
-// on); limit receives the one given. Returns the first that is bad (not a count or a
-// percentage, or a second one), "" when there is none. A type argument that holds MAXDEL
-// ("20P/MAXDEL:5") is a bad threshold too: read as a type alone, its threshold would be lost.
-std::string TakeMaxDel(std::vector<std::string>& args, import::DeleteLimit& limit);
-
-// The file type of a type argument: its first three characters in upper case.
-std::string FileTypeOf(const std::string& typeArgument);
-
-// The importer of fileType, nullptr when there is none.
-const import::ImporterEntry* FindImporter(const std::vector<import::ImporterEntry>& importers,
-                                          const std::string& fileType);
-
-// The database date "YYYYMMDD" of the date query's "dd.mm.yyyy hh24:mi:ss"; empty when the
-// text is too short to hold a date.
-std::string DatabaseDate(const std::string& sysdate);
-
 // The prefix of the lines the program adds to the log beyond its standard messages.
 inline constexpr std::string_view kNotePrefix = support::kNotePrefix;
 // The program's version, as its release packages name it.
 inline constexpr const char* kVersion = LADOMAT_VERSION;
 
-// The options of a run as its start line names them: "UPD", "/MAXDEL:<n>" or
-// "/MAXDEL:<p>%", blank-separated, or "keine".
-std::string OptionsText(bool updateMode, const import::DeleteLimit& limit);
-
 // The first line of a run that got past its arguments:
 // "Ladomat: Start Dateityp=<T> Prozess=<pid> Version=<v> Optionen='<options>'
-// Quelldatei='<path>' Arbeitsdatei='<path>'". The paths come last: a line cut at the log's
-// line limit loses only the end of a long path.
+// Quelldatei='<path>' Arbeitsdatei='<path>'" (options: OptionsText). The paths come last: a
+// line cut at the log's line limit loses only the end of a long path. The type is shown as one
+// word (support::ShownWord), the control characters of the paths escaped
+// (support::EscapedControls): the line stays one line.
 std::string StartLine(const std::string& fileType, const std::string& source,
                       const std::string& work, const std::string& options);
 
@@ -107,7 +68,8 @@ struct RunSummary {
 // verworfen_aktualisiert=<n> verworfen_eingefuegt=<n> verworfen_geloescht=<n>
 // verworfen_zko=<n> Versuche=<n> Sekunden=<n> Prozess=<pid>". aktualisiert, eingefuegt,
 // geloescht and zko are the changes that stayed (0 unless committed); the verworfen_ counts
-// are what the last attempt did that was rolled back.
+// are what the last attempt did that was rolled back. The type is shown as one word
+// (support::ShownWord), whatever the type argument held.
 std::string SummaryLine(const RunSummary& summary);
 // "Quelldatei", "Arbeitsdatei" or "keine".
 const char* DeliveryName(Delivery delivery);

@@ -1,21 +1,36 @@
 #include "driver/WorkFile.h"
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "support/Env.h"
 #include "support/Text.h"
-#include "support/TextFile.h"
 
 namespace driver {
 namespace {
 
+// Whether a work file (of an earlier run) is there: a file that cannot be examined counts as
+// there, since nothing that follows touches it.
 bool IsFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == S_IFREG;
+  const support::FileStatus status = support::CurrentEnv().Examine(path);
+  return status.error != 0 || status.kind == support::FileKind::kRegular;
+}
+
+// As much as the import's reader takes in its first read.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+
+// Whether the file at path opens as a regular file and gives its first block: 0, or the
+// error value of the open or the read (a link to a file whose reads fail opens well).
+int FirstBlockError(const std::string& path) {
+  int error = 0;
+  const std::unique_ptr<support::ReadableFile> file =
+      support::CurrentEnv().OpenForReading(path, error);
+  if (!file) return error != 0 ? error : ENOENT;
+  std::vector<char> block(kFirstBlock);
+  file->Read(block.data(), block.size(), error);
+  return error;
 }
 
 }  // namespace
@@ -29,26 +44,27 @@ std::string WorkName(const std::string& sourceName) {
 
 SourceAside TakeSourceAside(const std::string& source, const std::string& work) {
   SourceAside result;
-  std::error_code ec;
-  if (std::filesystem::equivalent(source, work, ec)) {
-    result.renamed = true;
-    return result;
-  }
-  // A source that is not there at all fails the rename below, with the same earlier work
-  // file kept; one that is there (a link, a file) must be readable before it replaces it.
-  const bool sourceThere =
-      std::filesystem::exists(std::filesystem::symlink_status(source, ec)) && !ec;
-  if (sourceThere && IsFile(work)) {
-    const support::TextFile readable(source);
-    if (!readable.IsOpen()) {
+  support::Env& env = support::CurrentEnv();
+  const bool ownWork = env.SameFile(source, work);
+  // The source must be a regular file that reads before it is renamed. One that is not there
+  // at all fails the rename below, which names it so, with the same earlier work file kept;
+  // anything that is there (a dangling link, a folder, a FIFO, a device, which Windows may
+  // open without counting it as there) is named with the reason it cannot be read.
+  if (const int error = FirstBlockError(source); error != 0) {
+    const support::FileStatus status = env.Examine(source);
+    if ((error != ENOENT && error != ENOTDIR) || status.named || status.error != 0) {
       result.unreadable = true;
-      result.earlierWorkKept = true;
-      result.reason = support::SystemErrorText(readable.Error());
+      result.earlierWorkKept = !ownWork && IsFile(work);
+      result.reason = support::SystemErrorText(error);
       return result;
     }
   }
+  if (ownWork) {
+    result.renamed = true;
+    return result;
+  }
   // Replaces an earlier work file in the same step, and only when the rename succeeds.
-  result.reason = support::CurrentEnv().RenameFile(source, work);
+  result.reason = env.RenameFile(source, work);
   result.renamed = result.reason.empty();
   result.earlierWorkKept = !result.renamed && IsFile(work);
   return result;

@@ -1,9 +1,14 @@
 #include "import/Cycle.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "db/SQLHlp.h"
+#include "import/RowKeys.h"
 #include "support/Log.h"
 #include "support/Text.h"
 
@@ -11,6 +16,11 @@ namespace import {
 namespace {
 
 bool Succeeded(int code) { return code == 0 || code == db::kSqlNotFound; }
+
+// The savepoint before the sweep of a run with a threshold, and the way back to it: the same
+// statements on Oracle, MariaDB and SQLite.
+constexpr std::string_view kSweepSavepoint = "SAVEPOINT LADOMAT_ABGLEICH";
+constexpr std::string_view kBackToSweepSavepoint = "ROLLBACK TO SAVEPOINT LADOMAT_ABGLEICH";
 
 }  // namespace
 
@@ -30,32 +40,6 @@ std::string DeleteLimit::Describe(long marked) const {
          " markierten Zeilen = " + std::to_string(Allowed(marked));
 }
 
-bool IsMaxDelOption(std::string_view arg) {
-  return support::Uppercased(arg).find(kMaxDelName) != std::string::npos;
-}
-
-bool ParseMaxDel(std::string_view arg, DeleteLimit& limit) {
-  if (arg.size() < kMaxDelOption.size() ||
-      support::Uppercased(arg.substr(0, kMaxDelOption.size())) != kMaxDelOption) {
-    return false;
-  }
-  std::string_view value = arg.substr(kMaxDelOption.size());
-  DeleteLimit parsed;
-  parsed.kind = DeleteLimit::Kind::kRows;
-  if (!value.empty() && value.back() == '%') {
-    parsed.kind = DeleteLimit::Kind::kPercent;
-    value.remove_suffix(1);
-  }
-  if (value.empty() || value.size() > 9) return false;
-  for (char c : value) {
-    if (c < '0' || c > '9') return false;
-    parsed.value = parsed.value * 10 + (c - '0');
-  }
-  if (parsed.kind == DeleteLimit::Kind::kPercent && parsed.value > 100) return false;
-  limit = parsed;
-  return true;
-}
-
 bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLengths& lengths) {
   lengths = RecordLengths{type.LongLength(), type.lengths, type.LongLength()};
   if (type.lengthChoice != LengthChoice::kPerFile) return true;
@@ -71,17 +55,151 @@ bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLe
 }
 
 std::string_view LengthQuote(const FileType& type, std::string_view line) {
-  std::size_t quote = type.lengthQuote != 0 ? type.lengthQuote : line.size();
-  for (const Field& field : type.layout) {
-    if (!field.secret) continue;
-    for (std::size_t length : type.lengths) {
-      if (length == 0 || (field.longOnly && length != type.LongLength())) continue;
-      const std::size_t missing = length > line.size() ? length - line.size() : 0;
-      const std::size_t earliest = field.position > missing ? field.position - missing : 0;
-      quote = std::min(quote, earliest);
+  return HasSecret(type.layout) ? kHiddenLine : line;
+}
+
+bool ConnectionFailed(int code) {
+  static constexpr int kConnectionCodes[] = {
+      -3113,  -3114,  -3135,  -1012,  // lost, not connected, lost contact, not logged on
+      -12537, -12570, -12571,         // the network layer: closed, read or write failed
+      -28,    -31,    -2396,  -2399,  // session killed or marked for kill, idle or connect time
+      -1033,  -1034,  -1089,  -1092,  // the database starting, down, shutting down, ended
+  };
+  static_assert(kConnectionCodes[1] == db::kSqlNotConnected);
+  return std::find(std::begin(kConnectionCodes), std::end(kConnectionCodes), code) !=
+         std::end(kConnectionCodes);
+}
+
+namespace {
+
+// The reasons that the log's notes and the preview give, each worded here alone.
+
+// "Falsche Satzlaenge in Zeile 3<where>: Laenge Soll/Ist (272/5)<end>"
+std::string WrongLengthReason(const ImportError& error, std::string_view where,
+                              std::string_view end) {
+  return support::FormatMessage("Falsche Satzlaenge in Zeile %ld%s: Laenge Soll/Ist (%ld/%ld)%s",
+                                error.line, std::string(where).c_str(), error.expected,
+                                error.actual, std::string(end).c_str());
+}
+
+// "der Abgleich wuerde 8 Zeilen loeschen, erlaubt sind hoechstens 5 (/MAXDEL)"
+std::string DeleteLimitReason(const ImportError& error) {
+  return support::FormatMessage(
+      "der Abgleich wuerde %ld Zeilen loeschen, erlaubt sind hoechstens %s (/MAXDEL)",
+      error.actual, error.limit.c_str());
+}
+
+ImportError StatementError(ImportError::Kind kind, std::string_view operation, long line,
+                           std::string message, int code, std::string engineText) {
+  ImportError error;
+  error.kind = kind;
+  error.line = line;
+  error.operation = std::string(operation);
+  error.code = code;
+  error.message = std::move(message);
+  error.engineText = std::move(engineText);
+  return error;
+}
+
+}  // namespace
+
+ImportError ImportError::Mark(std::string_view operation, std::string message, int code,
+                              std::string engineText) {
+  return StatementError(Kind::kMark, operation, 0, std::move(message), code,
+                        std::move(engineText));
+}
+
+ImportError ImportError::Sweep(std::string_view operation, std::string message, int code,
+                               std::string engineText) {
+  return StatementError(Kind::kSweep, operation, 0, std::move(message), code,
+                        std::move(engineText));
+}
+
+ImportError ImportError::Write(std::string_view operation, long line, std::string message,
+                               int code, std::string engineText) {
+  return StatementError(Kind::kWrite, operation, line, std::move(message), code,
+                        std::move(engineText));
+}
+
+ImportError ImportError::WrongLength(const FileType& type, long line, std::string_view lineRead,
+                                     long expected) {
+  ImportError error;
+  error.kind = Kind::kWrongLength;
+  error.line = line;
+  error.expected = expected;
+  error.actual = static_cast<long>(lineRead.size());
+  error.message = support::FormatTemplate(
+      type.lengthMessage, {LengthQuote(type, lineRead), error.expected, error.actual});
+  return error;
+}
+
+ImportError ImportError::EndMark(long line) {
+  ImportError error;
+  error.kind = Kind::kEndMark;
+  error.line = line;
+  return error;
+}
+
+ImportError ImportError::ReadFailed(long line, int systemError) {
+  ImportError error;
+  error.kind = Kind::kReadFailed;
+  error.line = line;
+  error.systemError = systemError;
+  return error;
+}
+
+ImportError ImportError::DeleteLimitExceeded(std::string_view fileType, long deleted,
+                                             const DeleteLimit& limit, long marked) {
+  ImportError error;
+  error.kind = Kind::kDeleteLimit;
+  error.expected = limit.Allowed(marked);
+  error.actual = deleted;
+  error.fileType = std::string(fileType);
+  error.limit = limit.Describe(marked);
+  return error;
+}
+
+std::vector<LogLine> ImportError::LogLines() const {
+  switch (kind) {
+    case Kind::kNone:
+      break;
+    case Kind::kMark:
+    case Kind::kWrite:
+    case Kind::kSweep:
+      if (engineText.empty()) return {{false, message}};
+      return {{false, message}, {false, engineText}};
+    case Kind::kWrongLength:
+      return {{false, message}};
+    case Kind::kEndMark:
+      return {{true, EndMarkFault("Zeile " + std::to_string(line)) + "!"}};
+    case Kind::kReadFailed:
+      return {{false, "Fehler beim Lesen der Schnittstellendatei."}};
+    case Kind::kDeleteLimit:
+      return {{true, support::FormatMessage("Dateityp '%s': %s. Import abgebrochen, nichts "
+                                            "geaendert!",
+                                            fileType.c_str(), DeleteLimitReason(*this).c_str())}};
+  }
+  return {};
+}
+
+void ImportError::Log() const {
+  for (const LogLine& logLine : LogLines()) {
+    if (logLine.note) {
+      support::WriteNote(logLine.text);
+    } else {
+      support::WriteLog(logLine.text);
     }
   }
-  return line.substr(0, std::min(quote, line.size()));
+}
+
+std::vector<std::string> ImportError::Notes(std::string_view workName) const {
+  if (kind == Kind::kWrongLength) {
+    return {WrongLengthReason(*this, " der Arbeitsdatei '" + std::string(workName) + "'", ".")};
+  }
+  if (kind == Kind::kReadFailed) {
+    return {WorkFileFault(workName, "kann nicht gelesen werden", systemError)};
+  }
+  return {};
 }
 
 std::string ImportError::Describe() const {
@@ -95,34 +213,35 @@ std::string ImportError::Describe() const {
       return "Fehler in " + operation + " bei Zeile " + std::to_string(line) + ": " +
              std::to_string(code);
     case Kind::kWrongLength:
-      return "Falsche Satzlaenge in Zeile " + std::to_string(line) + ": Laenge Soll/Ist (" +
-             std::to_string(expected) + "/" + std::to_string(actual) + ")";
+      return WrongLengthReason(*this, "", "");
     case Kind::kEndMark:
-      return "Strg-Z (Dateiende-Zeichen 0x1A) in Zeile " + std::to_string(line) +
-             ", dahinter folgen weitere Daten";
+      return EndMarkFault("Zeile " + std::to_string(line));
     case Kind::kReadFailed:
       return "Lesefehler nach Zeile " + std::to_string(line > 0 ? line - 1 : 0) + ": " +
              support::SystemErrorText(systemError);
     case Kind::kDeleteLimit:
-      return "der Abgleich wuerde " + std::to_string(actual) +
-             " Zeilen loeschen, erlaubt sind hoechstens " + limit + " (/MAXDEL)";
+      return DeleteLimitReason(*this);
   }
   return std::string();
 }
 
-void Cycle::StatementFailed(ImportError::Kind kind, std::string_view message, int code) {
-  error.kind = kind;
-  error.code = code;
-  // The operation is the name the message gives: "Fehler in SQL_MGSST20P_Write: ...".
-  const std::size_t at = message.find("SQL_");
-  if (at != std::string_view::npos) {
-    const std::size_t end = message.find_first_of("(: ", at);
-    error.operation = std::string(message.substr(at, end == std::string_view::npos ? end : end - at));
-  }
-  if (code < 0) {
-    error.engineText = db::DiagnosticLine(context.db.LastDiagnostic());
-    support::WriteLog(error.engineText);
-  }
+std::string EndMarkFault(std::string_view where) {
+  return std::string(where) + ": " + std::string(kEndMarkInside) +
+         ", dahinter folgen weitere Daten";
+}
+
+std::string WorkFileFault(std::string_view workName, std::string_view what, int systemError) {
+  return "Die Arbeitsdatei '" + std::string(workName) + "' " + std::string(what) + ": " +
+         support::SystemErrorText(systemError) + ".";
+}
+
+std::string Cycle::EngineText(int code) const {
+  return code < 0 ? db::DiagnosticLine(context.db.LastDiagnostic()) : std::string();
+}
+
+void Cycle::Stop(ImportError failure) {
+  error = std::move(failure);
+  error.Log();
 }
 
 RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view line) {
@@ -139,13 +258,16 @@ RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view li
     } else {
       message = support::FormatTemplate(type.writeMessage, {code});
     }
-    support::WriteLog(message);
-    cycle.StatementFailed(ImportError::Kind::kWrite, type.writeMessage, code);
+    cycle.Stop(ImportError::Write(cycle.operations.write, cycle.line, std::move(message), code,
+                                  cycle.EngineText(code)));
     return RecordResult::kDatabaseError;
   }
   ++cycle.counts.written;
   if (LastWriteOutcome() == WriteOutcome::kUpdated) ++cycle.counts.updated;
-  if (LastWriteOutcome() == WriteOutcome::kInserted) ++cycle.counts.inserted;
+  if (LastWriteOutcome() == WriteOutcome::kInserted) {
+    ++cycle.counts.inserted;
+    if (cycle.context.keys != nullptr) cycle.context.keys->NoteInserted(type, record);
+  }
   return RecordResult::kDone;
 }
 
@@ -181,8 +303,9 @@ class CycleSteps {
     if (type().mark == nullptr || skipped) return true;
     const int code = type().mark(context().db);
     if (!Succeeded(code)) {
-      support::WriteLog(support::FormatTemplate(type().markMessage, {code}));
-      cycle_.StatementFailed(ImportError::Kind::kMark, type().markMessage, code);
+      cycle_.Stop(ImportError::Mark(cycle_.operations.mark,
+                                    support::FormatTemplate(type().markMessage, {code}), code,
+                                    cycle_.EngineText(code)));
       return false;
     }
     cycle_.counts.marked = context().db.RowsProcessed();
@@ -195,23 +318,13 @@ class CycleSteps {
     return false;
   }
 
-  void ReadFailed(long line) {
-    support::WriteLog("Fehler beim Lesen der Schnittstellendatei.");
-    cycle_.error.kind = ImportError::Kind::kReadFailed;
-    cycle_.error.line = line;
-    cycle_.error.systemError = file_.Error();
-  }
+  void ReadFailed(long line) { cycle_.Stop(ImportError::ReadFailed(line, file_.Error())); }
 
   // A Ctrl-Z with data behind it ends the reading inside the file: the records behind it
   // would never be read, and the sweep would delete their rows.
   bool EndMarkInsideFile() {
     if (!file_.DataAfterEndMark()) return false;
-    support::WriteNote(support::FormatMessage(
-        "Zeile %ld: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei, "
-        "dahinter folgen weitere Daten!",
-        file_.EndMarkLine()));
-    cycle_.error.kind = ImportError::Kind::kEndMark;
-    cycle_.error.line = file_.EndMarkLine();
+    cycle_.Stop(ImportError::EndMark(file_.EndMarkLine()));
     return true;
   }
 
@@ -230,18 +343,17 @@ class CycleSteps {
       if (IsBareLineBreak(line)) continue;
       ++cycle_.counts.read;
       if (!lengths_.Accepts(line.size())) {
-        WrongLength(line, lineNumber);
+        cycle_.Stop(ImportError::WrongLength(type(), lineNumber, line,
+                                             static_cast<long>(lengths_.readLimit)));
         return ImportStatus::kWrongLength;
       }
       CutRecord(type().layout, line, lengths_.IsLong(line.size()), record);
       if (type().prepare != nullptr) type().prepare(record, context());
+      cycle_.line = lineNumber;
       const RecordResult written = type().handleRecord != nullptr
                                        ? type().handleRecord(cycle_, record, line)
                                        : WriteRecord(cycle_, record, line);
-      if (written == RecordResult::kDatabaseError) {
-        cycle_.error.line = lineNumber;
-        return ImportStatus::kDatabaseError;
-      }
+      if (written == RecordResult::kDatabaseError) return ImportStatus::kDatabaseError;
     }
     if (EndMarkInsideFile()) return ImportStatus::kWrongLength;
     if (file_.Failed()) {
@@ -251,26 +363,27 @@ class CycleSteps {
     return std::nullopt;
   }
 
-  void WrongLength(std::string_view line, long lineNumber) {
-    support::WriteLog(support::FormatTemplate(
-        type().lengthMessage, {LengthQuote(type(), line), static_cast<long>(lengths_.readLimit),
-                               static_cast<long>(line.size())}));
-    cycle_.error.kind = ImportError::Kind::kWrongLength;
-    cycle_.error.line = lineNumber;
-    cycle_.error.expected = static_cast<long>(lengths_.readLimit);
-    cycle_.error.actual = static_cast<long>(line.size());
-  }
-
   // The sweep and the threshold on what it deleted. Its deletions stay in the open
   // transaction: past the threshold, the run rolls them back with everything else.
   bool Sweep() {
     const bool skipped =
         context().updateMode && type().updateMode == UpdateModeEffect::kNoMarkNoSweep;
     if (type().sweep == nullptr || skipped) return true;
+    const RowKey* key = RowKeyOf(type());
+    const bool listsKeys = key != nullptr && key->ListsSwept();
+    if (context().keys != nullptr) ListSweptKeys(listsKeys ? key : nullptr);
+    // A run with a threshold sets a savepoint before the sweep, so that a stop can take the
+    // deletions back to it and name the rows they took; a run without one has nothing more
+    // to do here.
+    std::optional<int> savepoint;
+    if (listsKeys && context().deleteLimit.kind != DeleteLimit::Kind::kNone) {
+      savepoint = context().db.ExecuteImmediate(kSweepSavepoint);
+    }
     const int code = type().sweep(context().db);
     if (!Succeeded(code)) {
-      support::WriteLog(support::FormatTemplate(type().sweepMessage, {code}));
-      cycle_.StatementFailed(ImportError::Kind::kSweep, type().sweepMessage, code);
+      cycle_.Stop(ImportError::Sweep(cycle_.operations.sweep,
+                                     support::FormatTemplate(type().sweepMessage, {code}), code,
+                                     cycle_.EngineText(code)));
       return false;
     }
     ImportCounts& counts = cycle_.counts;
@@ -278,15 +391,33 @@ class CycleSteps {
     counts.swept = context().db.RowsProcessed();
     const DeleteLimit& limit = context().deleteLimit;
     if (!limit.Exceeded(counts.swept, counts.marked)) return true;
-    support::WriteNote(support::FormatMessage(
-        "Dateityp '%s': der Abgleich wuerde %ld Zeilen loeschen, erlaubt sind "
-        "hoechstens %s (/MAXDEL). Import abgebrochen, nichts geaendert!",
-        std::string(type().name).c_str(), counts.swept, limit.Describe(counts.marked).c_str()));
-    cycle_.error.kind = ImportError::Kind::kDeleteLimit;
-    cycle_.error.expected = limit.Allowed(counts.marked);
-    cycle_.error.actual = counts.swept;
-    cycle_.error.limit = limit.Describe(counts.marked);
+    cycle_.Stop(
+        ImportError::DeleteLimitExceeded(type().name, counts.swept, limit, counts.marked));
+    if (savepoint) NameSweptKeys(*key, *savepoint);
     return false;
+  }
+
+  // The rows that the sweep is about to delete, for a caller that asked for them; none
+  // without a key.
+  void ListSweptKeys(const RowKey* key) {
+    KeyListing& listing = *context().keys;
+    std::vector<KeyValues> keys;
+    const int code =
+        key != nullptr ? SelectSweptKeys(context().db, *key, listing.limit(), keys) : 0;
+    listing.SetSwept(std::move(keys), code);
+  }
+
+  // Names the first rows that the sweep deleted past the threshold: back at the savepoint
+  // they carry the mark again, and the sweep's condition finds them.
+  void NameSweptKeys(const RowKey& key, int savepoint) {
+    std::vector<KeyValues> keys;
+    int code = savepoint;
+    if (code == 0) code = context().db.ExecuteImmediate(kBackToSweepSavepoint);
+    if (code == 0) code = SelectSweptKeys(context().db, key, kNamedSweptKeys, keys);
+    for (const std::string& note :
+         SweptKeysNotes(cycle_.counts.swept, key, keys, code, NoteRoom())) {
+      support::WriteNote(note);
+    }
   }
 
   Cycle& cycle_;
@@ -296,9 +427,9 @@ class CycleSteps {
 
 }  // namespace
 
-ImportStatus RunImportCycle(const FileType& type, support::TextFile& file,
-                            const ImportContext& context) {
-  Cycle cycle{type, context, {}, {}};
+ImportStatus RunImportCycle(const FileType& type, const Operations& operations,
+                            support::TextFile& file, const ImportContext& context) {
+  Cycle cycle{type, operations, context, {}, 0, {}};
   const ImportStatus status = CycleSteps(cycle, file).Run();
   if (context.counts != nullptr) *context.counts = cycle.counts;
   if (context.error != nullptr) *context.error = cycle.error;

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/Client.h"
 #include "import/Record.h"
@@ -54,18 +55,6 @@ struct DeleteLimit {
   std::string Describe(long marked) const;
 };
 
-// The prefix of the option, in any letter case.
-inline constexpr std::string_view kMaxDelOption = "/MAXDEL:";
-inline constexpr std::string_view kMaxDelName = "MAXDEL";
-// Whether arg is meant as a /MAXDEL option, well-formed or not: it holds "MAXDEL" in any
-// letter case. A misspelled threshold ("/MAXDEL=10", "-maxdel:10", "/MAXDEL" with its value
-// in the next argument) is a bad one, never an argument to ignore: ignoring it would let the
-// sweep delete without limit.
-bool IsMaxDelOption(std::string_view arg);
-// Reads "/MAXDEL:<n>" or "/MAXDEL:<p>%" (n from 0 to 999999999, p from 0 to 100, digits
-// only); false for any other text.
-bool ParseMaxDel(std::string_view arg, DeleteLimit& limit);
-
 // What one import did, for a caller that wants to know (the run's summary, the preview).
 struct ImportCounts {
   long read = 0;          // records read (not bare line breaks)
@@ -78,8 +67,36 @@ struct ImportCounts {
   bool sweepRan = false;  // whether the sweep ran
 };
 
-// Why an import stopped: one value, made where it stopped. The run writes its notes from it,
-// the preview its reason, and tests compare it.
+// Whether a client's code (db/Client.h) says that the connection failed, not the statement:
+// the connection is lost or not there (-3113, -3114, -3135, -1012, and the network layer's
+// -12537, -12570, -12571), the session was ended from outside (-28, -31, -2396, -2399), or the
+// database went down under it (-1033, -1034, -1089, -1092). Any other failure of a statement
+// is the statement's own, its values' included.
+bool ConnectionFailed(int code);
+
+struct FileType;
+
+// One line that an import writes to the log: one of the system's messages, or a note of its
+// own (support::WriteNote: "Ladomat: ...", the run's label added as the log's form says).
+struct LogLine {
+  bool note = false;
+  std::string text;
+
+  bool operator==(const LogLine&) const = default;
+};
+
+// A Ctrl-Z with data behind it, as every text of the system names it: the log's note, the
+// preview's reason and the checker's report.
+inline constexpr std::string_view kEndMarkInside =
+    "Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei";
+// The fault of such a Ctrl-Z at where ("Zeile 7"): "Zeile 7: Strg-Z (Dateiende-Zeichen 0x1A)
+// innerhalb der Schnittstellendatei, dahinter folgen weitere Daten".
+std::string EndMarkFault(std::string_view where);
+
+// Why an import stopped: one value, made by the constructor of its kind where the import
+// stopped. It gives the lines the import logs (LogLines, Log), the notes the run adds
+// (Notes), the preview's reason (Describe) and the summary's count of a refused record
+// (OnRecord); tests compare it.
 struct ImportError {
   enum class Kind {
     kNone,
@@ -95,21 +112,72 @@ struct ImportError {
   // The file's line on which the import stopped (a record, a wrong length, a Ctrl-Z; the
   // line after the last one read for a read error); 0 for the mark and the sweep.
   long line = 0;
-  std::string operation;  // the statement operation that failed ("SQL_MGSST20P_Write")
-  int code = 0;           // the client's code of that statement
-  std::string engineText;  // what the engine said of it, as its log line; secrets masked
-  long expected = 0;       // kWrongLength: the expected length; kDeleteLimit: rows allowed
-  long actual = 0;         // kWrongLength: the line's length; kDeleteLimit: rows deleted
-  int systemError = 0;     // kReadFailed: the errno of the failed read
-  std::string limit;       // kDeleteLimit: the threshold as the log names it
+  // The statement operation that failed, as the type's registration names it
+  // ("SQL_MGSST20P_Write").
+  std::string operation;
+  int code = 0;  // the client's code of that statement
+  // kMark, kWrite, kSweep, kWrongLength: the type's message as the log writes it, filled.
+  std::string message;
+  // What the engine said of the statement, as its log line ("Datenbankmeldung: ..."),
+  // secrets masked; empty for a code that is no error of the engine (1403).
+  std::string engineText;
+  long expected = 0;     // kWrongLength: the expected length; kDeleteLimit: rows allowed
+  long actual = 0;       // kWrongLength: the line's length; kDeleteLimit: rows deleted
+  int systemError = 0;   // kReadFailed: the errno of the failed read
+  std::string fileType;  // kDeleteLimit: the type, as its note names it
+  std::string limit;     // kDeleteLimit: the threshold as the log names it
+
+  // The mark or the sweep failed with code; message is the type's message of it, filled.
+  static ImportError Mark(std::string_view operation, std::string message, int code,
+                          std::string engineText);
+  static ImportError Sweep(std::string_view operation, std::string message, int code,
+                           std::string engineText);
+  // The write of the record on the file's line failed with code; message is the type's
+  // message of it, filled with what the record holds.
+  static ImportError Write(std::string_view operation, long line, std::string message, int code,
+                           std::string engineText);
+  // The line as read (lineRead) on the file's line has a length that the type does not
+  // accept; expected is the read limit. The message quotes it as LengthQuote says.
+  static ImportError WrongLength(const FileType& type, long line, std::string_view lineRead,
+                                 long expected);
+  // A Ctrl-Z with data behind it on the file's line.
+  static ImportError EndMark(long line);
+  // The read of the file failed with systemError before line (the line after the last one
+  // read).
+  static ImportError ReadFailed(long line, int systemError);
+  // The sweep of fileType deleted rows past limit, after the mark had marked marked rows.
+  static ImportError DeleteLimitExceeded(std::string_view fileType, long deleted,
+                                         const DeleteLimit& limit, long marked);
 
   bool Failed() const { return kind != Kind::kNone; }
-  // A record of the file could not be imported (its write failed, or its length is wrong).
-  bool OnRecord() const { return kind == Kind::kWrite || kind == Kind::kWrongLength; }
+  // A record of the file was refused: its length is wrong, or the database refused its write.
+  // A write that failed because the connection failed (ConnectionFailed) says nothing of the
+  // record.
+  bool OnRecord() const {
+    return kind == Kind::kWrongLength || (kind == Kind::kWrite && !ConnectionFailed(code));
+  }
+  // The lines the import logs where it stops: the type's message and the engine's line of a
+  // statement or a wrong length, the message of a read error, the note of a Ctrl-Z or of the
+  // threshold.
+  std::vector<LogLine> LogLines() const;
+  // Writes LogLines to the log.
+  void Log() const;
+  // The run's notes after the import's lines, where those do not name the work file and the
+  // line (a wrong length, a read error): "Falsche Satzlaenge in Zeile 3 der Arbeitsdatei
+  // 'in.wrk': Laenge Soll/Ist (272/5)."
+  std::vector<std::string> Notes(std::string_view workName) const;
   // The reason on one line, without the engine's text: "Falsche Satzlaenge in Zeile 3:
   // Laenge Soll/Ist (272/5)", "Fehler in SQL_MGSST20P_Write bei Zeile 2: -1".
   std::string Describe() const;
+
+  bool operator==(const ImportError&) const = default;
 };
+
+// The run's note on a work file that it cannot use: "Die Arbeitsdatei 'in.wrk' kann nicht
+// gelesen werden: Input/output error." (what: "kann nicht gelesen werden").
+std::string WorkFileFault(std::string_view workName, std::string_view what, int systemError);
+
+class KeyListing;
 
 // What the run hands an importer.
 struct ImportContext {
@@ -120,6 +188,9 @@ struct ImportContext {
   DeleteLimit deleteLimit;         // /MAXDEL of the command line
   ImportCounts* counts = nullptr;  // receives the counts of the import when set
   ImportError* error = nullptr;    // receives why the import stopped when set
+  // Receives the keys of the rows the sweep deletes and of the records inserted when set
+  // (import/RowKeys.h); nothing is collected otherwise.
+  KeyListing* keys = nullptr;
 };
 
 // An importer: takes the work file, open at its start, and returns its status.
@@ -147,20 +218,30 @@ enum class LengthChoice {
              // is then read again from its start
 };
 
-struct FileType;
+// The names of a type's mark, write and sweep operations, as its registration lists its
+// statements (import/Importers.h: OperationsOf); empty where it has none.
+struct Operations {
+  std::string_view mark;
+  std::string_view write;  // of its update and insert
+  std::string_view sweep;
+};
 
 // The state of one import, handed to the hooks of a type.
 struct Cycle {
   const FileType& type;
+  const Operations& operations;
   const ImportContext& context;
   // read: lines that were not a bare line break; written: records whose write returned 0;
   // the rows updated, inserted, marked and swept, as the cycle saw them.
   ImportCounts counts;
+  long line = 0;      // the file's line of the record being written
   ImportError error;  // why the import stopped, set by the step that stopped it
 
-  // A statement of the import failed: its operation (the first "SQL_..." name of message),
-  // its code and what the engine said of it go into error.
-  void StatementFailed(ImportError::Kind kind, std::string_view message, int code);
+  // What the engine said of the last statement, which failed with code: its log line, or
+  // nothing for a code that is no error of the engine (1403).
+  std::string EngineText(int code) const;
+  // Stops the import with failure: error takes it, and its lines go to the log.
+  void Stop(ImportError failure);
 };
 
 // One file type: its record lengths, layout, statement operations and messages, and hooks
@@ -194,13 +275,10 @@ struct FileType {
   int writeMessageField = -1;       // for WriteMessageArgs::kCodeAndField
   std::string_view sweepMessage{};  // "%ld": the code
   std::string_view closingMessage;  // "%ld von %ld ...": written and read count
-  // The message for a line of a length the type does not accept: "%s" the line as read,
-  // "%ld" the expected length (read limit, or the length chosen for the file), "%ld" the
-  // line's length.
+  // The message for a line of a length the type does not accept: "%s" the line as read
+  // (LengthQuote), "%ld" the expected length (read limit, or the length chosen for the file),
+  // "%ld" the line's length.
   std::string_view lengthMessage = "Falsche Satzlaenge! '%s' Laenge Soll/Ist (%ld/%ld)";
-  // Quote at most this many characters of the line in the length message (0: the whole
-  // line). A secret field is never quoted whatever this says (LengthQuote).
-  std::size_t lengthQuote = 0;
 
   // The longer accepted length; one read takes at most this many characters.
   constexpr std::size_t LongLength() const {
@@ -232,19 +310,24 @@ bool ChooseRecordLengths(const FileType& type, support::TextFile& file, RecordLe
 // A line that is exactly one line break: skipped, neither counted nor checked.
 inline bool IsBareLineBreak(std::string_view line) { return line == "\n"; }
 
-// What the length message quotes of a line: all of it, or its first FileType::lengthQuote
-// characters, and never a character where a secret field (the PIN) could stand. A line of a
-// wrong length may have lost or gained characters anywhere before the secret, so the quote
-// ends before the earliest position the secret could take in a line of that length: its
-// position in each accepted length, moved forward by the characters the line lacks.
+// What the length message quotes of a line of a type whose layout holds a secret field.
+inline constexpr std::string_view kHiddenLine = "***";
+
+// What the length message quotes of a line: the line as read, or kHiddenLine where the type's
+// layout holds a secret field (the PIN). A line of a wrong length is misaligned: characters
+// lost or gained anywhere, before the secret and after it, may have moved the secret to any
+// place in the line, or into the rest of an over-long line that is read as a line of its own.
+// No part of such a line is known to be free of it.
 std::string_view LengthQuote(const FileType& type, std::string_view line);
 
-// Reads the file and imports it as type says; returns the importer status.
-ImportStatus RunImportCycle(const FileType& type, support::TextFile& file,
-                            const ImportContext& context);
+// Reads the file and imports it as type says, its failures naming its operations; returns
+// the importer status.
+ImportStatus RunImportCycle(const FileType& type, const Operations& operations,
+                            support::TextFile& file, const ImportContext& context);
 
-// The cycle's write step: writes the record with the type's write; logs the write message
-// and returns kDatabaseError when that fails, else counts the record.
+// The cycle's write step: writes the record with the type's write; stops the import with the
+// write's failure (its message filled as the type's writeArgs say) and returns kDatabaseError
+// when that fails, else counts the record.
 RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view line);
 
 }  // namespace import

@@ -53,6 +53,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_SST20P_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {k20PTrm, k20PSch, k20PTg1, k20PZz2, k20POfv};
+
 constexpr FileType kFileType{
     .name = "20P",
     .lengths = {272, 0},
@@ -77,6 +80,7 @@ extern constinit const RegisteredType kRegistration20P{
     .usageLine = "20p  f. Datei MGSST20P",
     .usageOrder = 10,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

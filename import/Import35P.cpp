@@ -1,6 +1,8 @@
 // 35P: terminal table MGSST35P. A record whose M35Bkl reads "*ZKO" (a ZKO record) does not
 // go to MGSST35P: it sets ZLSZKO of the GZS401ZLS rows of its terminal and reader instead.
 // The import therefore logs a second closing line with the count of those updates.
+#include <utility>
+
 #include "import/Importers.h"
 #include "support/Log.h"
 #include "support/Text.h"
@@ -69,16 +71,22 @@ const Statement kSweep{
 
 int SQL_SST35P_Delete(db::Connection& db) { return Run(db, kSweep.text); }
 
+// The update of a ZKO record, named in its failure.
+constexpr TypeStatement kZls{"SQL_Gzs401Zls_Update", "update", &kZlsUpdate};
+
 constexpr TypeStatement kStatements[] = {
     {"SQL_MGSST35P_SetDelete", "mark", &kMark},
     {"SQL_MGSST35P_Write", "update", &kUpdate},
     {"SQL_MGSST35P_Write", "insert", &kInsert},
-    {"SQL_Gzs401Zls_Update", "update", &kZlsUpdate},  // a ZKO record
+    kZls,
     {"SQL_SST35P_Delete", "sweep", &kSweep},
 };
 
-// A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged and skipped.
-// The cycle's count "zko" counts the successful updates.
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {k35PTrm, k35PFir, k35PBkl, k35PLes, k35PWle, k35PWpl};
+
+// A ZKO record updates GZS401ZLS; a ZLS row that is not there (1403) is logged as a failure
+// is, and skipped. The cycle's count "zko" counts the successful updates.
 RecordResult HandleRecord(Cycle& cycle, const Record& record, std::string_view line) {
   if (record[k35PBkl] != "*ZKO") return WriteRecord(cycle, record, line);
   int code = SQL_Gzs401Zls_Update(cycle.context.db, record);
@@ -86,10 +94,15 @@ RecordResult HandleRecord(Cycle& cycle, const Record& record, std::string_view l
     ++cycle.counts.zko;
     return RecordResult::kDone;
   }
-  constexpr std::string_view kMessage = "Fehler in SQL_Gzs401Zls_Update(): %d Satz: '%s' ";
-  support::WriteLog(support::FormatTemplate(kMessage, {code, line}));
-  if (code == db::kSqlNotFound) return RecordResult::kDone;
-  cycle.StatementFailed(ImportError::Kind::kWrite, kMessage, code);
+  ImportError failure = ImportError::Write(
+      kZls.operation, cycle.line,
+      support::FormatTemplate("Fehler in SQL_Gzs401Zls_Update(): %d Satz: '%s' ", {code, line}),
+      code, cycle.EngineText(code));
+  if (code == db::kSqlNotFound) {
+    failure.Log();
+    return RecordResult::kDone;
+  }
+  cycle.Stop(std::move(failure));
   return RecordResult::kDatabaseError;
 }
 
@@ -124,6 +137,7 @@ extern constinit const RegisteredType kRegistration35P{
     .usageLine = "35p  f. Datei MGSST35P",
     .usageOrder = 20,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

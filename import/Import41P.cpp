@@ -64,6 +64,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_SST41P_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {k41PTrm, k41PFir, k41PZpl, k41PWnr, k41PZzo, k41PTnr, k41PVon};
+
 constexpr FileType kFileType{
     .name = "41P",
     .lengths = {278, 0},
@@ -88,6 +91,7 @@ extern constinit const RegisteredType kRegistration41P{
     .usageLine = "41p  f. Datei MGSST41P",
     .usageOrder = 30,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

@@ -51,6 +51,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_Gzs301Awb_Adjust", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kBklAsw, kBklBkl, kBklLiz, kBklMnd};
+
 void Prepare(Record& record, const ImportContext& /*context*/) { record.ints[kBklSta] = 1; }
 
 constexpr FileType kFileType{
@@ -79,6 +82,7 @@ extern constinit const RegisteredType kRegistrationBkl{
     .usageLine = "BKL  f. Datei AswBkl",
     .usageOrder = 80,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

@@ -53,6 +53,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_SSTFcd_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kFcdLiz, kFcdMnd, kFcdNum};
+
 constexpr FileType kFileType{
     .name = "FCD",
     .lengths = {77, 65},
@@ -76,6 +79,7 @@ extern constinit const RegisteredType kRegistrationFcd{
     .usageLine = "fcd  f. Datei Funktionscodes",
     .usageOrder = 120,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

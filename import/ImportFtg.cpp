@@ -54,6 +54,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_SSTFtg_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kFtgTrm, kFtgDtm, kFtgLiz, kFtgMnd, kFtgKal};
+
 constexpr FileType kFileType{
     .name = "FTG",
     .lengths = {303, 299},
@@ -78,6 +81,7 @@ extern constinit const RegisteredType kRegistrationFtg{
     .usageLine = "ftg  f. Datei Feiertag",
     .usageOrder = 90,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

@@ -63,9 +63,6 @@ constexpr Field kLayout[] = {
     {.id = kIdnKal, .name = "AswKal", .position = 363, .width = 3, .longOnly = true},
 };
 
-// Where AswPin starts: the length message quotes no further, so no PIN reaches the log.
-constexpr std::size_t kPinPosition = 142;
-
 // The statement texts go to the database exactly as they stand here, the two blanks after a
 // table name included.
 
@@ -149,6 +146,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_Gzs301Asw_Write", "insert basic", &kInsertBasic},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kIdnNum, kIdnGvo, kIdnBkl};
+
 constexpr std::string_view kNoDate = "19000000";
 
 // Byte-wise, as the standard string comparison: empty and "19000000" itself are not above.
@@ -178,7 +178,6 @@ constexpr FileType kFileType{
     .writeArgs = WriteMessageArgs::kCodeAndField,
     .writeMessageField = kIdnNum,
     .closingMessage = "%ld von %ld Datensaetze in Gzs301Asw eingefuegt",
-    .lengthQuote = kPinPosition,
 };
 
 }  // namespace
@@ -190,6 +189,7 @@ extern constinit const RegisteredType kRegistrationIdn{
     .usageLine = "IDN  f. Datei IDStamm",
     .usageOrder = 60,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

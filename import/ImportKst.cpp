@@ -58,6 +58,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_Gzs120Kid_Adjust", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kKstKst, kKstMnd, kKstLiz};
+
 void Prepare(Record& record, const ImportContext& /*context*/) {
   const std::string& number = record[kKstNumText];
   record.ints[kKstNumIndicator] = -1;
@@ -93,6 +96,7 @@ extern constinit const RegisteredType kRegistrationKst{
     .usageLine = "KST  f. Datei Kostenst",
     .usageOrder = 70,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

@@ -65,6 +65,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_SSTMdt_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kMdtLiz, kMdtMnd, kMdtAsw, kMdtDtm, kMdtSts};
+
 constexpr FileType kFileType{
     .name = "MDT",
     .lengths = {106, 102},
@@ -88,6 +91,7 @@ extern constinit const RegisteredType kRegistrationMdt{
     .usageLine = "mdt  f. Datei MitarbeiterDetail",
     .usageOrder = 110,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

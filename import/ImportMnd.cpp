@@ -51,6 +51,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_Gzs112Mnd_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kMndLiz, kMndNum};
+
 constexpr FileType kFileType{
     .name = "MND",
     .lengths = {130, 0},
@@ -74,6 +77,7 @@ extern constinit const RegisteredType kRegistrationMnd{
     .usageLine = "Mnd  f. Datei MNDSTAMM",
     .usageOrder = 40,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

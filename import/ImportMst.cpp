@@ -78,6 +78,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_SSTMst_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kMstLiz, kMstMnd, kMstAsw, kMstVbi, kMstKst, kMstSts};
+
 constexpr FileType kFileType{
     .name = "MST",
     .lengths = {211, 203},
@@ -101,6 +104,7 @@ extern constinit const RegisteredType kRegistrationMst{
     .usageLine = "mst  f. Datei MitarbeiterStatus",
     .usageOrder = 100,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

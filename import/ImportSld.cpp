@@ -153,6 +153,9 @@ constexpr TypeStatement kStatements[] = {
     {"SQL_O2002Tsw_Delete", "sweep", &kSweep},
 };
 
+// What identifies a row: the columns that the update's condition compares.
+constexpr int kKey[] = {kSldIdn};
+
 constexpr FileType kFileType{
     .name = "SLD",
     .lengths = {432, 427},
@@ -177,6 +180,7 @@ extern constinit const RegisteredType kRegistrationSld{
     .usageLine = "SLD  f. Datei SALDO",
     .usageOrder = 50,
     .statements = kStatements,
+    .key = kKey,
 };
 
 }  // namespace import

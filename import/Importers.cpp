@@ -64,4 +64,23 @@ std::vector<const RegisteredType*> FileTypesInUsageOrder() {
   return types;
 }
 
+Operations OperationsOf(const FileType& type) {
+  Operations operations;
+  for (const RegisteredType& entry : Registered()) {
+    if (&entry.type != &type) continue;
+    for (const TypeStatement& named : entry.statements) {
+      const std::string_view role = named.role;
+      if (role == "mark") {
+        operations.mark = named.operation;
+      } else if (role == "sweep") {
+        operations.sweep = named.operation;
+      } else if (operations.write.empty() && (role.find("update") != std::string_view::npos ||
+                                              role.find("insert") != std::string_view::npos)) {
+        operations.write = named.operation;
+      }
+    }
+  }
+  return operations;
+}
+
 }  // namespace import

@@ -45,10 +45,15 @@ struct TypeStatement {
   const Statement* statement;
 };
 
-// The importer of a type: the import cycle with its description.
+// The names of the operations of a registered type, from its statement list: its "mark", its
+// first update or insert (a role that holds "update" or "insert"), its "sweep"; empty for one
+// it lacks, and all three for a type that is not registered.
+Operations OperationsOf(const FileType& type);
+
+// The importer of a type: the import cycle with its description and its operations' names.
 template <const FileType& kType>
 ImportStatus ImportAs(support::TextFile& file, const ImportContext& context) {
-  return RunImportCycle(kType, file, context);
+  return RunImportCycle(kType, OperationsOf(kType), file, context);
 }
 
 // One registered file type: its description, the importer that runs the cycle with it, and
@@ -61,6 +66,7 @@ ImportStatus ImportAs(support::TextFile& file, const ImportContext& context) {
 //       .usageLine = "41p  f. Datei MGSST41P",
 //       .usageOrder = 30,
 //       .statements = kStatements,
+//       .key = kKey,
 //   };
 //
 // constinit: the registration, and the FileType and statement list it refers to, are complete
@@ -79,6 +85,12 @@ struct RegisteredType {
   int usageOrder;
   // Every statement the type's operations run.
   std::span<const TypeStatement> statements;
+  // The fields whose columns identify a row of the type's table: the columns that the
+  // condition of the update compares, in its order (constexpr int kKey[] = {k20PTrm, ...};
+  // a test holds the two together for every type). The key order of the lists of keys (the
+  // rows a /MAXDEL stop names, the keys ladomat_check --db --liste prints) is this order. A
+  // secret field is never a key field: a type whose key names one lists no keys at all.
+  std::span<const int> key;
 
   std::string_view code() const { return type.name; }  // upper case, as the run compares it
 };

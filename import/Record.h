@@ -46,6 +46,14 @@ struct Field {
 // The fields of a record, in the order of the type's field enum.
 using Layout = std::span<const Field>;
 
+// Whether a layout holds a secret field.
+constexpr bool HasSecret(const Layout& layout) {
+  for (const Field& field : layout) {
+    if (field.secret) return true;
+  }
+  return false;
+}
+
 // Integer members of a record that are not cut from the line (a status, a converted number,
 // a NULL indicator); a type's prepare hook sets them by slot.
 inline constexpr std::size_t kIntSlots = 4;

@@ -42,9 +42,11 @@ inline constexpr const char* kLogTagVariable = "LADOMAT_LOG_TAG";
 // Reads LADOMAT_LOG_TAG into on; false (with on false) for any other value.
 bool ReadLogTag(bool& on);
 
-// Names the run whose lines follow by its file type and process id. With tagLines every line
-// WriteLog writes gets "[<type> <pid>] " between its time stamp and its message (on the
-// console too); without, only the notes of WriteNote name the run.
+// Names the run whose lines follow by its file type (shown as ShownWord shows it) and process
+// id. With tagLines every line WriteLog writes gets "[<type> <pid>] " between its time stamp
+// and its message (on the console too), and so does every further line of a message that
+// holds a line break (a record quoted with its line break): each line of the run carries the
+// tag. Without, only the notes of WriteNote name the run.
 void SetRunLabel(std::string_view fileType, long processId, bool tagLines);
 // Forgets the run's label: the lines that follow are no run's.
 void ClearRunLabel();
@@ -52,7 +54,9 @@ void ClearRunLabel();
 std::string RunLabel();
 
 // A note of the system's own: "Ladomat: [<type> <pid>] <text>", the label left out while no
-// run is labelled or while every line carries the tag anyway.
+// run is labelled or while every line carries the tag anyway. A note is one line: the control
+// characters of text (a path or an argument it quotes) are escaped as EscapedControls escapes
+// them; a text escaped before stays as it is.
 std::string NoteLine(std::string_view text);
 // Logs NoteLine(text).
 void WriteNote(std::string_view text);
@@ -60,6 +64,13 @@ void WriteNote(std::string_view text);
 // Shows the control characters of text (below 32, and 127) as \r, \n, \t or \xNN, so that
 // a text from outside (an argument, a path) stays on its log line and shows what it holds.
 std::string EscapedControls(std::string_view text);
+
+// Shows text as one word of a log line, where a pattern reads it as "\S+" (the file type in a
+// run's tag, start and summary lines): printable ASCII other than the blank as it stands, the
+// line break, CR and tab as \n, \r and \t, every other byte (the blank, control characters,
+// bytes outside ASCII) as \xNN, and an empty text as ''. A text shown so is shown unchanged
+// again.
+std::string ShownWord(std::string_view text);
 
 // Formats into the message buffer's limit and logs the result.
 void LogMessage(const char* format, ...)

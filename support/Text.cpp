@@ -111,6 +111,7 @@ long ParseDecimal(std::string_view text) {
 }
 
 std::string SystemErrorText(int error) {
+  if (error == kNotRegularFile) return "ist keine regulaere Datei";
   return error != 0 ? std::string(std::strerror(error)) : std::string("unbekannter Fehler");
 }
 

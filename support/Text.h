@@ -61,7 +61,12 @@ std::string FormatTemplate(std::string_view format, std::initializer_list<Messag
 // the limits of a signed 32-bit integer.
 long ParseDecimal(std::string_view text);
 
-// The system's text for an errno value ("No such file or directory", "Permission denied").
+// An error value beside the errno values: the path names something other than a regular
+// file (a FIFO, a device, a socket), which the system never reads as a file.
+inline constexpr int kNotRegularFile = -2;
+
+// The system's text for an errno value ("No such file or directory", "Permission denied"),
+// and "ist keine regulaere Datei" for kNotRegularFile.
 std::string SystemErrorText(int error);
 
 }  // namespace support

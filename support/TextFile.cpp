@@ -14,33 +14,7 @@ constexpr char kEndOfFileMark = 0x1A;
 // Read in pieces of this size: a line is cut from memory, not taken character by character.
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-class StdioFile final : public ReadableFile {
- public:
-  explicit StdioFile(UniqueFile file) : file_(std::move(file)) {}
-  std::size_t Read(char* buffer, std::size_t size, int& error) override {
-    errno = 0;
-    const std::size_t n = std::fread(buffer, 1, size, file_.get());
-    if (n < size && std::ferror(file_.get()) != 0) error = errno != 0 ? errno : EIO;
-    return n;
-  }
-  bool Rewind(int& error) override {
-    std::clearerr(file_.get());
-    errno = 0;
-    if (std::fseek(file_.get(), 0, SEEK_SET) == 0) return true;
-    error = errno != 0 ? errno : EIO;
-    return false;
-  }
-
- private:
-  UniqueFile file_;
-};
-
 }  // namespace
-
-std::unique_ptr<ReadableFile> ReadableStdioFile(UniqueFile file) {
-  if (!file) return nullptr;
-  return std::make_unique<StdioFile>(std::move(file));
-}
 
 TextFile::TextFile(const std::string& path) {
   int error = 0;

@@ -17,20 +17,10 @@
 
 namespace support {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f != nullptr) std::fclose(f);
-  }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// A readable file over an open stdio stream (a file, or a stream over memory).
-std::unique_ptr<ReadableFile> ReadableStdioFile(UniqueFile file);
-
 class TextFile {
  public:
-  // Opens path for reading through the current Env; IsOpen() tells whether that worked (a
-  // directory does not open).
+  // Opens path for reading through the current Env; IsOpen() tells whether that worked (only
+  // a regular file opens, see Env::OpenForReading).
   explicit TextFile(const std::string& path);
   // Reads an already opened file (from its current position).
   explicit TextFile(UniqueFile file);

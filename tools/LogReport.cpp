@@ -1,7 +1,10 @@
 #include "tools/LogReport.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <limits>
 
 #include "support/Log.h"
 
@@ -206,6 +209,7 @@ long LogReader::Target(const Entry& entry) {
     // A run whose start line is not in the log read (in the rotated old log).
     run = NewRun(entry, entry.tag.type, entry.tag.pid);
     open_[entry.tag.pid] = run;
+    Count(run);
   }
   return run;
 }
@@ -228,16 +232,20 @@ void LogReader::Start(const Entry& entry, const std::string& type, const std::st
   long run = Find(pid);
   if (run < 0 || log_.runs[static_cast<std::size_t>(run)].started) {
     // A process id recurs only after its run ended: an open run of it was stopped.
-    if (run >= 0) stopped_.erase(run);
+    if (run >= 0) Uncount(run);
     run = NewRun(entry, type, pid);
     open_[pid] = run;
+    Count(run);
   }
   // The task of a file type runs once at a time: a run of the type still open was stopped.
-  const std::string& startedType = log_.runs[static_cast<std::size_t>(run)].type;
-  for (const auto& [otherPid, other] : open_) {
-    if (other != run && log_.runs[static_cast<std::size_t>(other)].type == startedType) {
-      stopped_.insert(other);
+  const auto ofType = countedOfType_.find(log_.runs[static_cast<std::size_t>(run)].type);
+  if (ofType != countedOfType_.end()) {
+    const bool counted = ofType->second.contains(run);
+    for (const long other : ofType->second) {
+      if (other != run) counted_.erase(other);
     }
+    ofType->second.clear();
+    if (counted) ofType->second.insert(run);
   }
   Run& started = log_.runs[static_cast<std::size_t>(run)];
   started.started = true;
@@ -258,7 +266,7 @@ void LogReader::Summary(const Entry& entry, const std::string& type, const std::
     run = NewRun(entry, type, pid);  // its start line is not in the log read
   } else {
     open_.erase(pid);
-    stopped_.erase(run);
+    Uncount(run);
   }
   Run& ended = log_.runs[static_cast<std::size_t>(run)];
   ended.end = Run::End::kSummary;
@@ -279,7 +287,7 @@ void LogReader::Refusal(const Entry& entry, const std::string& type, const std::
   const long stale = Find(pid);
   if (stale >= 0) {
     open_.erase(pid);
-    stopped_.erase(stale);
+    Uncount(stale);
   }
   const long run = NewRun(entry, type, pid);
   Run& refused = log_.runs[static_cast<std::size_t>(run)];
@@ -296,14 +304,19 @@ void LogReader::Refusal(const Entry& entry, const std::string& type, const std::
 }
 
 // The one open run that untagged lines go to; -1 when none or more than one is open.
-long LogReader::Lone() const {
-  long lone = -1;
-  for (const auto& [pid, run] : open_) {
-    if (stopped_.contains(run)) continue;
-    if (lone >= 0) return -1;
-    lone = run;
-  }
-  return lone;
+long LogReader::Lone() const { return counted_.size() == 1 ? *counted_.begin() : -1; }
+
+// An open run that untagged lines may go to.
+void LogReader::Count(long run) {
+  counted_.insert(run);
+  countedOfType_[log_.runs[static_cast<std::size_t>(run)].type].insert(run);
+}
+
+// A run that ended, was stopped or whose process id started again: no untagged line is its.
+void LogReader::Uncount(long run) {
+  if (counted_.erase(run) == 0) return;
+  const auto ofType = countedOfType_.find(log_.runs[static_cast<std::size_t>(run)].type);
+  if (ofType != countedOfType_.end()) ofType->second.erase(run);
 }
 
 std::string SinceStamp(std::string_view given) {
@@ -433,6 +446,164 @@ Report MakeReport(const Log& log, const ReportOptions& options) {
   }
   if (!lines.empty()) text += "Zeilen ohne Lauf:\n" + lines;
   return report;
+}
+
+namespace {
+
+// A text from the log as a status line may hold it: printable ASCII, every other byte and the
+// '|' that opens the performance data as \xNN.
+std::string Ascii(std::string_view text) {
+  std::string plain;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '|') {
+      plain += c;
+      continue;
+    }
+    std::array<char, 8> hex{};
+    std::snprintf(hex.data(), hex.size(), "\\x%02X", static_cast<unsigned>(byte));
+    plain += hex.data();
+  }
+  return plain;
+}
+
+// What a run that began in the window says for the status.
+enum class Verdict { kClean, kWaits, kFailed, kUnended };
+
+Verdict VerdictOf(const Run& run) {
+  switch (run.end) {
+    case Run::End::kNone:
+      return Verdict::kUnended;
+    case Run::End::kRefused:
+      return Verdict::kWaits;
+    case Run::End::kSummary:
+      break;
+  }
+  const std::string code = run.Field("Exitcode");
+  if (code == "0") return Verdict::kClean;
+  return code == "90" || code == "95" ? Verdict::kWaits : Verdict::kFailed;
+}
+
+// The sum of a count of the summary lines; a value that is no count is left out, a sum beyond
+// the largest number stays there.
+class Sum {
+ public:
+  void Add(const std::string& value) {
+    unsigned long long number = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, error] = std::from_chars(value.data(), end, number);
+    if (error != std::errc() || at != end) return;
+    constexpr unsigned long long kMost = std::numeric_limits<unsigned long long>::max();
+    total_ = number > kMost - total_ ? kMost : total_ + number;
+  }
+  std::string Text() const { return std::to_string(total_); }
+
+ private:
+  unsigned long long total_ = 0;
+};
+
+// Distinct items in the order of their first appearance, for the status line: the first
+// kShown of them, and how many more there are, so that the line stays short whatever a log
+// holds.
+class Distinct {
+ public:
+  static constexpr std::size_t kShown = 10;
+  void Add(std::string item) {
+    if (seen_.insert(item).second) items_.push_back(std::move(item));
+  }
+  bool Has(const std::string& item) const { return seen_.contains(item); }
+  bool empty() const { return items_.empty(); }
+  std::string Text() const {
+    std::string text;
+    for (std::size_t i = 0; i < items_.size() && i < kShown; ++i) {
+      text += (i == 0 ? "" : ", ") + items_[i];
+    }
+    if (items_.size() > kShown) text += " und " + std::to_string(items_.size() - kShown) + " weitere";
+    return text;
+  }
+
+ private:
+  std::vector<std::string> items_;
+  std::set<std::string> seen_;
+};
+
+constexpr const char* kStatusWords[] = {"OK", "WARNING", "CRITICAL", "UNKNOWN"};
+
+}  // namespace
+
+Status MakeStatus(const Log& log, const MonitorOptions& options) {
+  long runs = 0;
+  long failed = 0;
+  long unended = 0;
+  long running = 0;
+  Distinct failures;   // "<T> <exit code>"
+  Distinct unendedOf;  // file types
+  Distinct runningOf;  // file types
+  Distinct seen;       // file types with a run in the window
+  Sum deleted;
+  Sum seconds;
+  int code = kStatusOk;
+  for (const Run& run : log.runs) {
+    if (run.begin < options.since) continue;
+    ++runs;
+    seen.Add(run.type);
+    deleted.Add(run.Field("geloescht"));
+    seconds.Add(run.Field("Sekunden"));
+    const Verdict verdict = VerdictOf(run);
+    if (verdict == Verdict::kUnended && !options.running.empty() &&
+        run.begin >= options.running) {
+      ++running;
+      runningOf.Add(Ascii(run.type));
+    } else if (verdict == Verdict::kUnended) {
+      ++unended;
+      unendedOf.Add(Ascii(run.type));
+      code = kStatusCritical;
+    } else if (verdict != Verdict::kClean) {
+      ++failed;
+      const std::string exitCode = run.end == Run::End::kRefused ? "90" : run.Field("Exitcode");
+      failures.Add(Ascii(run.type) + " " + Ascii(exitCode.empty() ? "-" : exitCode));
+      code = std::max(code, verdict == Verdict::kWaits ? int{kStatusWarning} : int{kStatusCritical});
+    }
+  }
+  Distinct missing;
+  for (const std::string& type : options.expected) {
+    if (!seen.Has(type)) missing.Add(Ascii(type));
+  }
+  if (!missing.empty()) code = kStatusCritical;
+
+  std::string text = std::to_string(runs) + (runs == 1 ? " Lauf, " : " Laeufe, ") +
+                     std::to_string(failed) + " fehlgeschlagen";
+  if (!failures.empty()) text += " (" + failures.Text() + ")";
+  text += ", " + std::to_string(unended) + " ohne Ende";
+  if (!unendedOf.empty()) text += " (" + unendedOf.Text() + ")";
+  if (running > 0) {
+    text += ", " + std::to_string(running) + (running == 1 ? " laeuft (" : " laufen (") +
+            runningOf.Text() + ")";
+  }
+  if (!missing.empty()) text += ", erwartet ohne Lauf: " + missing.Text();
+  const std::string performance =
+      "laeufe=" + std::to_string(runs) + " fehlgeschlagen=" + std::to_string(failed) +
+      " ohne_ende=" + std::to_string(unended) + " geloescht=" + deleted.Text() +
+      " sekunden=" + seconds.Text();
+  return {std::string("LADOMAT ") + kStatusWords[code] + " - " + text + " | " + performance,
+          code};
+}
+
+Status UnknownStatus(std::string_view reason) {
+  return {"LADOMAT UNKNOWN - " + Ascii(reason), kStatusUnknown};
+}
+
+std::string StampBefore(std::time_t now, long seconds) {
+  const std::time_t then = now - static_cast<std::time_t>(seconds);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &then);
+#else
+  localtime_r(&then, &local);
+#endif
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S", &local);
+  return text.data();
 }
 
 }  // namespace logreport

@@ -25,6 +25,7 @@
 // a field the summary line does not hold is shown as "-".
 #pragma once
 
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -86,11 +87,20 @@ class LogReader {
   void Summary(const Entry& entry, const std::string& type, const std::string& pid);
   void Refusal(const Entry& entry, const std::string& type, const std::string& pid);
   long Lone() const;
+  void Count(long run);
+  void Uncount(long run);
 
   Log log_;
-  std::map<std::string, long> open_;  // process id to its run, for runs without an end
-  std::set<long> stopped_;            // open runs no longer counted for untagged lines
-  long previous_ = -1;                // run of the line before; -1 none
+  // Process id to its run, for runs without an end. A run stays here until its summary line,
+  // a refusal of its process id or a start line of its process id, however many runs started
+  // since: a log of runs killed night after night keeps them all.
+  std::map<std::string, long> open_;
+  // The open runs that untagged lines may still go to, all of them and by file type; a run
+  // that a start line of its type stopped is in neither. Each run enters them once and leaves
+  // them once, so that no line looks at more than the runs it concerns.
+  std::set<long> counted_;
+  std::map<std::string, std::set<long>> countedOfType_;
+  long previous_ = -1;  // run of the line before; -1 none
   std::string previousTime_;
 };
 
@@ -115,5 +125,42 @@ Report MakeReport(const Log& log, const ReportOptions& options);
 // The report's column header and the line of one run.
 std::string HeaderLine();
 std::string RunLine(const Run& run);
+
+// ---- One status for monitoring (ladomat_check --log --monitor) ----
+//
+// The runs of a window as a monitoring system (Nagios, Icinga, Naemon, Checkmk, Zabbix) takes
+// a check's result: one line of ASCII, "LADOMAT <STATUS> - <text> | <performance data>", and
+// the exit code of its status:
+//   0 OK        every run ended with exit code 0 (or there was none);
+//   1 WARNING   a run ended with 95 (its /MAXDEL stopped it) or 90 (refused, no delivery):
+//               nothing changed, the delivery waits;
+//   2 CRITICAL  a run ended with 99 (or with no or another exit code), a run has no summary
+//               line (OHNE ENDE) though it began before the time a run may take, or an
+//               expected file type has no run in the window: its job did not run;
+//   3 UNKNOWN   the check could not be made (a wrong call, a log that cannot be read).
+
+enum StatusCode : int { kStatusOk = 0, kStatusWarning = 1, kStatusCritical = 2, kStatusUnknown = 3 };
+
+struct MonitorOptions {
+  std::string since;                  // time stamp: runs that began then or later; "" all
+  std::vector<std::string> expected;  // type codes as the log writes them (upper case)
+  // Time stamp: a run without a summary line that began then or later may still be running,
+  // and is named as such ("laeuft"), no finding of its own; "" none.
+  std::string running;
+};
+
+struct Status {
+  std::string line;  // without a line break
+  int exitCode = kStatusOk;
+};
+
+// The status of the runs of log that began in the window.
+Status MakeStatus(const Log& log, const MonitorOptions& options);
+
+// The status of a check that could not be made, for the reason given.
+Status UnknownStatus(std::string_view reason);
+
+// The local time the given number of seconds before now, as a log's time stamp.
+std::string StampBefore(std::time_t now, long seconds);
 
 }  // namespace logreport

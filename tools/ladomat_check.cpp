@@ -18,7 +18,8 @@
 // goes to the tool's output.
 //
 // With --log the tool reads the run log instead, by default the installation's own, and
-// reports its runs one line each (tools/LogReport.h); it opens the log for reading only.
+// reports its runs one line each (tools/LogReport.h), or with --monitor gives their status in
+// one line for a monitoring system; it opens the log for reading only.
 
 #include <algorithm>
 #include <cerrno>
@@ -36,9 +37,12 @@
 
 #include "db/Client.h"
 #include "db/SQLHlp.h"
+#include "driver/CommandLine.h"
 #include "driver/Preamble.h"
 #include "driver/Run.h"
+#include "driver/RunDeps.h"
 #include "import/Importers.h"
+#include "import/RowKeys.h"
 #include "support/Config.h"
 #include "support/ConfigKey.h"
 #include "support/Env.h"
@@ -81,10 +85,12 @@ std::string Usage() {
          "           Datei (der Import wuerde die Zeilen des Dateityps loeschen)\n"
          "\n"
          "Aufruf: ladomat_check --db <Datei> <Dateityp> [UPD] "
-         "[/MAXDEL:<Anzahl>|/MAXDEL:<Prozent>%]\n"
+         "[/MAXDEL:<Anzahl>|/MAXDEL:<Prozent>%] [--liste [N|alle]]\n"
          "  Probelauf des Imports gegen die Datenbank (Aufruf wie beim Programm, im selben\n"
          "  Arbeitsverzeichnis): schreibt in der Transaktion und nimmt am Ende alles zurueck.\n"
          "  Die Datei wird nicht umbenannt, es wird kein Protokoll geschrieben.\n"
+         "  --liste: die Schluessel der Zeilen, die der Import loeschen, und der Saetze, die er\n"
+         "           einfuegen wuerde, je Aktion die ersten N (ohne N 20) in Schluesselordnung\n"
          "Exit-Code: 0 der Import wuerde gelingen, 1 er wuerde fehlschlagen, 95 die Loeschgrenze\n"
          "           wuerde ihn stoppen, 2 falscher Aufruf, Datei nicht lesbar oder keine\n"
          "           Datenbankverbindung, 3 kein Satz in der Datei, der Import wuerde Zeilen\n"
@@ -99,7 +105,18 @@ std::string Usage() {
          "  --meldungen: unter jedem Lauf seine Zeilen des Protokolls\n"
          "Exit-Code: 0 jeder gezeigte Lauf endete mit 0, 1 ein Lauf schlug fehl, wurde\n"
          "           abgewiesen oder hat keine Ende-Zeile (OHNE ENDE), 2 falscher Aufruf oder\n"
-         "           Protokoll nicht lesbar\n";
+         "           Protokoll nicht lesbar\n"
+         "\n"
+         "Aufruf: ladomat_check --log --monitor [--seit 'JJJJ-MM-TT hh:mm'] "
+         "[--erwartet <Dateityp>,...] [--laufzeit <Minuten>] [Protokolldatei]\n"
+         "  Eine Statuszeile fuer ein Ueberwachungssystem (Nagios, Icinga, ...), ueber die Laeufe\n"
+         "  seit --seit, ohne --seit der letzten 24 Stunden (das alte Protokoll .old mitgelesen).\n"
+         "  --erwartet: Dateitypen, die im Zeitraum einen Lauf haben muessen\n"
+         "  --laufzeit: ein Lauf ohne Ende-Zeile, der vor weniger Minuten begann (ohne Angabe\n"
+         "              30), laeuft vielleicht noch und zaehlt nicht als OHNE ENDE\n"
+         "Exit-Code: 0 OK, jeder Lauf endete mit 0; 1 WARNING, ein Lauf endete mit 95 oder 90;\n"
+         "           2 CRITICAL, ein Lauf endete mit 99, hat keine Ende-Zeile, oder ein erwarteter\n"
+         "           Dateityp hat keinen Lauf; 3 UNKNOWN, falscher Aufruf oder Protokoll nicht lesbar\n";
 }
 
 // Values the type's rules put into the integer slots of a record, as the type's intSlots name
@@ -216,11 +233,13 @@ const import::FileType* FindType(const std::string& argument) {
 // Control characters (the line break, a CR without LF, NUL) made visible.
 std::string Printable(std::string_view text) { return support::EscapedControls(text); }
 
-// The start of a rejected line, never more than the import's own length message quotes.
+// The start of a rejected line, never more than the import's own length message quotes: of a
+// type with a secret field, none of it.
 std::string QuoteStart(const import::FileType& type, std::string_view line) {
   std::string_view content = line;
   if (!content.empty() && content.back() == '\n') content.remove_suffix(1);
-  std::string_view quoted = import::LengthQuote(type, content).substr(0, kQuoteLimit);
+  if (import::HasSecret(type.layout)) return "'" + std::string(import::kHiddenLine) + "'";
+  const std::string_view quoted = import::LengthQuote(type, content).substr(0, kQuoteLimit);
   return "'" + Printable(quoted) + "'" + (quoted.size() < content.size() ? " ..." : "");
 }
 
@@ -327,7 +346,7 @@ std::string Reason(int error) {
     case EISDIR:
       return "ist ein Verzeichnis";
     default:
-      return std::strerror(error);
+      return support::SystemErrorText(error);  // "ist keine regulaere Datei" for a FIFO
   }
 }
 
@@ -376,10 +395,11 @@ bool EndMarkInside(const support::TextFile& file, Findings& found) {
   if (!file.DataAfterEndMark()) return false;
   ++found.rejected;
   const std::string where = "Zeile " + std::to_string(file.EndMarkLine());
-  found.endMark = where + ", Zeichen " + std::to_string(found.at.column) +
-                  ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Datei, dahinter folgen "
-                  "weitere Daten, die der Import nicht liest\n";
-  if (found.stop.empty()) found.stop = where + " mit \"Strg-Z innerhalb der Schnittstellendatei\"";
+  found.endMark = import::EndMarkFault(where + ", Zeichen " + std::to_string(found.at.column)) +
+                  ", die der Import nicht liest\n";
+  if (found.stop.empty()) {
+    found.stop = where + " mit \"" + std::string(import::kEndMarkInside) + "\"";
+  }
   return true;
 }
 
@@ -507,6 +527,7 @@ struct PreviewResult {
   import::ImportCounts counts;
   import::ImportError error;
   std::time_t started = 0;
+  std::optional<import::KeyListing> keys;  // with --liste
 };
 
 // The run's own preamble, with one connect and an unknown type refused before it; file
@@ -526,6 +547,8 @@ bool PreparePreview(const driver::Arguments& arguments, const std::ostringstream
     std::cout << "Probelauf: " << arguments.Source() << " als " << arguments.FileType()
               << (arguments.updateMode ? " im Update-Modus" : "")
               << ", alle Aenderungen werden am Ende zurueckgenommen\n";
+    // What the run would say of the arguments it ignores.
+    for (const std::string& note : arguments.ignoredNotes) support::WriteNote(note);
     return true;
   };
   // A bad /MAXDEL is refused before the preamble reads the file type.
@@ -619,9 +642,112 @@ int PrintVerdict(const std::string& fileType, const PreviewResult& result) {
   return exitCode;
 }
 
+// ---- The keys of the preview (--liste) ----
+
+constexpr std::string_view kListOption = "--liste";
+constexpr std::size_t kListDefault = 20;  // keys of each action without a count
+
+// Takes "--liste [N|alle]" out of args, wherever it stands: listed receives N, kAllKeys for
+// "alle" (any letter case), 20 without a count. A count is the next argument when it is made
+// of digits. False, with the reason printed, for a count below 1 or one given twice.
+bool TakeListOption(std::vector<std::string>& args, std::optional<std::size_t>& listed) {
+  for (std::size_t i = 0; i < args.size();) {
+    if (args[i] != kListOption) {
+      ++i;
+      continue;
+    }
+    if (listed) {
+      std::cerr << "ladomat_check: " << kListOption << " ist zweimal angegeben\n";
+      return false;
+    }
+    listed = kListDefault;
+    std::size_t taken = 1;
+    const std::string next = i + 1 < args.size() ? args[i + 1] : "";
+    if (support::Uppercased(next) == "ALLE") {
+      listed = import::kAllKeys;
+      taken = 2;
+    } else if (!next.empty() && next.find_first_not_of("0123456789") == std::string::npos) {
+      const std::size_t digits = next.find_first_not_of('0');
+      if (digits == std::string::npos || next.size() - digits > 9) {
+        std::cerr << "ladomat_check: " << kListOption
+                  << " braucht eine Anzahl von 1 bis 999999999 oder 'alle', nicht '" << next
+                  << "'\n";
+        return false;
+      }
+      listed = static_cast<std::size_t>(std::stoul(next));
+      taken = 2;
+    }
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+               args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+  }
+  return true;
+}
+
+import::KeyListing* KeysToList(const std::optional<std::size_t>& listed, PreviewResult& result) {
+  if (!listed) return nullptr;
+  result.keys.emplace(*listed);
+  return &*result.keys;
+}
+
+// One line of the list: the action, then the key's values, a tab between any two, each value
+// with its control characters (a tab among them) escaped.
+void PrintKeyLine(std::string_view action, const import::KeyValues& key) {
+  std::cout << action;
+  for (const std::string& value : key) std::cout << '\t' << Printable(value);
+  std::cout << '\n';
+}
+
+// "8 von 8", or why the list holds none of an action.
+std::string ListedOf(std::size_t listed, long all) {
+  return std::to_string(listed) + " von " + std::to_string(all);
+}
+
+// The keys of the rows the import would delete and of the records it would insert, each in
+// key order, the first of each as --liste asked; then how many of how many each are.
+void PrintKeyList(std::string_view fileType, const PreviewResult& result) {
+  const import::KeyListing& keys = *result.keys;
+  const import::RegisteredType* entry = import::FindFileType(fileType);
+  const import::RowKey* key = entry != nullptr ? import::RowKeyOf(entry->type) : nullptr;
+  if (key == nullptr) {
+    std::cout << "Liste: der Dateityp " << fileType << " hat keinen Schluessel\n";
+    return;
+  }
+  std::cout << "Liste der Schluessel ("
+            << (keys.limit() == import::kAllKeys ? std::string("alle")
+                                                 : "je Aktion die ersten " +
+                                                       std::to_string(keys.limit()))
+            << ", in Schluesselordnung, durch Tabulatoren getrennt):\n";
+  std::cout << "Aktion";
+  for (const std::string_view column : key->columns) std::cout << '\t' << column;
+  std::cout << '\n';
+  for (const import::KeyValues& values : keys.swept()) PrintKeyLine("loeschen", values);
+  const std::vector<import::KeyValues> inserted = keys.Inserted();
+  for (const import::KeyValues& values : inserted) PrintKeyLine("einfuegen", values);
+
+  std::string deleted;
+  if (!keys.sweptListed()) {
+    deleted = result.status == import::ImportStatus::kImported ||
+                      result.status == import::ImportStatus::kDeleteLimitExceeded
+                  ? "keine (kein Abgleich)"
+                  : "unbekannt (der Import bricht vor dem Abgleich ab)";
+  } else if (keys.sweptCode() != 0) {
+    deleted = "nicht ermittelt (Fehler " + std::to_string(keys.sweptCode()) + ")";
+  } else {
+    deleted = ListedOf(keys.swept().size(), result.counts.swept);
+  }
+  std::cout << "Gelistet: loeschen " << deleted << ", einfuegen "
+            << ListedOf(inserted.size(), result.counts.inserted) << "\n";
+}
+
 // Runs the import of args (as the program takes them: file, type, [UPD], /MAXDEL anywhere
 // after the type) in a transaction that it rolls back.
-int Preview(const std::vector<std::string>& givenArgs) {
+int Preview(const std::vector<std::string>& allArgs) {
+  std::vector<std::string> givenArgs = allArgs;
+  std::optional<std::size_t> listed;
+  if (!TakeListOption(givenArgs, listed)) {
+    std::cerr << Usage();
+    return kExitUsage;
+  }
   const driver::Arguments arguments = driver::ReadArguments(givenArgs);
   if (!arguments.Complete() && arguments.badMaxDel.empty()) {
     std::cerr << "ladomat_check: Datei und Dateityp erwartet\n" << Usage();
@@ -644,74 +770,138 @@ int Preview(const std::vector<std::string>& givenArgs) {
   const import::ImportContext context{*session.connection(),  arguments.updateMode,
                                       preamble.databaseDate,  session.DatabaseType(),
                                       arguments.deleteLimit,  &result.counts,
-                                      &result.error};
+                                      &result.error,          KeysToList(listed, result)};
   result.status = preamble.importer->importer(*file, context);
   (void)session.Rollback();
 
   PrintMessages(messages.str());
   PrintCounts(result, arguments.deleteLimit);
+  if (result.keys) PrintKeyList(preamble.importer->fileType, result);
   PrintSummaryLine(arguments.FileType(), result);
   return PrintVerdict(arguments.FileType(), result);
 }
 
 // ---- The runs of the log (--log) ----
 
+// The window of --monitor without --seit: the last day, so that a monitoring system sees each
+// night's runs of a daily task, and a failure for a day, not forever.
+constexpr long kMonitorWindowSeconds = 24L * 60 * 60;
+// --laufzeit: how long a run may take, in minutes. A run without a summary line that began
+// less long ago may still be running; the default is the scheduled task's time limit that the
+// deployment guide gives for a file that imports in a minute.
+constexpr long kDefaultRunMinutes = 30;
+constexpr long kMostRunMinutes = 7L * 24 * 60;
+
 struct LogOptions {
-  std::string path;  // "" for the installation's log
-  bool old = false;  // the rotated old log first
+  std::string path;      // "" for the installation's log
+  bool old = false;      // the rotated old log first
+  bool monitor = false;  // one status line for a monitoring system
   logreport::ReportOptions report;
+  std::vector<std::string> expected;  // --erwartet: type codes, upper case
+  long runMinutes = kDefaultRunMinutes;  // --laufzeit
 };
 
-// Parses the arguments of --log (which may stand anywhere among them); prints why not and
-// returns false on a usage error.
-bool ParseLogOptions(const std::vector<std::string>& args, LogOptions& options) {
+// The registered type codes, blank-separated.
+std::string TypeCodes() {
+  std::string codes;
+  for (const import::RegisteredType& entry : import::FileTypes()) {
+    codes += (codes.empty() ? "" : " ") + std::string(entry.code());
+  }
+  return codes;
+}
+
+// Adds the type codes of --erwartet ("20P,KST", any letter case, blanks around a code
+// ignored); why not, or "".
+std::string ParseExpected(std::string_view list, std::vector<std::string>& expected) {
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = list.find(',', from);
+    std::string_view item =
+        list.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    std::string code(item);
+    for (char& c : code) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (code.empty() || import::FindFileType(code) == nullptr) {
+      return "--erwartet: unbekannter Dateityp '" + support::EscapedControls(item) +
+             "' (Dateitypen: " + TypeCodes() + ")";
+    }
+    if (std::find(expected.begin(), expected.end(), code) == expected.end()) {
+      expected.push_back(code);
+    }
+    if (comma == std::string_view::npos) return "";
+    from = comma + 1;
+  }
+}
+
+// Parses the arguments of --log (which may stand anywhere among them); why not, or "".
+std::string ParseLogOptions(const std::vector<std::string>& args, LogOptions& options) {
+  bool log = false;
+  std::string monitorOnly;  // the first option given that only --monitor takes
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--log") continue;
-    if (arg == "--alt") {
+    if (arg == "--log") {
+      log = true;
+    } else if (arg == "--alt") {
       options.old = true;
     } else if (arg == "--meldungen") {
       options.report.messages = true;
+    } else if (arg == "--monitor") {
+      options.monitor = true;
     } else if (arg == "--seit") {
       options.report.since = i + 1 < args.size() ? logreport::SinceStamp(args[++i]) : "";
       if (options.report.since.empty()) {
-        std::cerr << "ladomat_check: --seit braucht eine Zeit 'JJJJ-MM-TT hh:mm' (oder "
-                     "'JJJJ-MM-TT', 'JJJJ-MM-TT hh:mm:ss')\n";
-        return false;
+        return "--seit braucht eine Zeit 'JJJJ-MM-TT hh:mm' (oder 'JJJJ-MM-TT', "
+               "'JJJJ-MM-TT hh:mm:ss')";
+      }
+    } else if (arg == "--erwartet") {
+      if (i + 1 >= args.size()) return "--erwartet braucht Dateitypen, z.B. --erwartet 20P,KST";
+      monitorOnly = monitorOnly.empty() ? arg : monitorOnly;
+      if (std::string why = ParseExpected(args[++i], options.expected); !why.empty()) return why;
+    } else if (arg == "--laufzeit") {
+      const std::string minutes = i + 1 < args.size() ? args[++i] : "";
+      monitorOnly = monitorOnly.empty() ? arg : monitorOnly;
+      const bool digits = !minutes.empty() && minutes.size() <= 6 &&
+                          std::all_of(minutes.begin(), minutes.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; });
+      options.runMinutes = digits ? std::stol(minutes) : -1;
+      if (options.runMinutes < 0 || options.runMinutes > kMostRunMinutes) {
+        return "--laufzeit braucht Minuten von 0 bis " + std::to_string(kMostRunMinutes) +
+               ", z.B. --laufzeit 30";
       }
     } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
-      std::cerr << "ladomat_check: unbekannte Option " << arg << '\n';
-      return false;
+      return "unbekannte Option " + support::EscapedControls(arg);
     } else if (!options.path.empty()) {
-      std::cerr << "ladomat_check: --log liest eine Protokolldatei\n";
-      return false;
+      return "--log liest eine Protokolldatei";
     } else {
       options.path = arg;
     }
   }
-  return true;
-}
-
-// Reads the whole file, opened for reading only; 0, or the errno value of the failure.
-int ReadWhole(const std::string& path, std::string& content) {
-  errno = 0;
-  support::UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return errno != 0 ? errno : EIO;
-  std::vector<char> buffer(1 << 16);
-  for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
-    content.append(buffer.data(), n);
-  }
-  if (std::ferror(file.get()) != 0) return errno != 0 ? errno : EIO;
-  return 0;
+  if (!log) return "--monitor gilt nur mit --log";
+  if (!monitorOnly.empty() && !options.monitor) return monitorOnly + " gilt nur mit --monitor";
+  if (options.monitor && options.report.messages) return "--meldungen gilt nicht mit --monitor";
+  return "";
 }
 
 // Reports the runs of the log; the rotated old log first with --alt, where there is one.
+// With --monitor: one status line for a monitoring system, the runs of the window read from
+// the old log too, where there is one (the window may reach back past the last rotation).
 int LogReport(const std::vector<std::string>& args) {
+  const bool monitor = std::find(args.begin(), args.end(), "--monitor") != args.end();
+  // A check that cannot be made: the reason on standard error, with --monitor its status line
+  // (UNKNOWN) on standard output, which is what a monitoring system shows.
+  auto fail = [monitor](const std::string& reason, bool usage) {
+    std::cerr << "ladomat_check: " << reason << '\n';
+    if (monitor) {
+      std::cout << logreport::UnknownStatus(reason).line << '\n';
+      return int{logreport::kStatusUnknown};
+    }
+    if (usage) std::cerr << Usage();
+    return int{kExitUsage};
+  };
   LogOptions options;
-  if (!ParseLogOptions(args, options)) {
-    std::cerr << Usage();
-    return kExitUsage;
-  }
+  if (const std::string why = ParseLogOptions(args, options); !why.empty()) return fail(why, true);
   const bool own = options.path.empty();
   const std::string log = own ? support::NativePath(support::kLogPath) : options.path;
   // Rotation keeps the log's name with ".old" in place of its extension.
@@ -719,25 +909,30 @@ int LogReport(const std::vector<std::string>& args) {
                               : std::filesystem::path(log).replace_extension(".old").string();
   logreport::LogReader reader;
   std::string read;
-  if (options.old) {
+  if (options.old || options.monitor) {
     std::string content;
-    const int error = ReadWhole(old, content);
+    const int error = support::ReadWholeFile(old, content);
     if (error != 0 && error != ENOENT) {
-      std::cerr << "ladomat_check: " << old << " kann nicht gelesen werden: " << Reason(error)
-                << '\n';
-      return kExitUsage;
+      return fail(old + " kann nicht gelesen werden: " + Reason(error), false);
     }
     reader.Read(content);
     read = old + (error == ENOENT ? " (nicht vorhanden)" : "") + ", ";
   }
   std::string content;
-  const int error = ReadWhole(log, content);
-  if (error != 0) {
-    std::cerr << "ladomat_check: " << log << " kann nicht gelesen werden: " << Reason(error)
-              << '\n';
-    return kExitUsage;
-  }
+  const int error = support::ReadWholeFile(log, content);
+  if (error != 0) return fail(log + " kann nicht gelesen werden: " + Reason(error), false);
   reader.Read(content);
+  if (options.monitor) {
+    const std::time_t now = support::CurrentEnv().Now();
+    logreport::MonitorOptions window{options.report.since, options.expected, ""};
+    if (window.since.empty()) window.since = logreport::StampBefore(now, kMonitorWindowSeconds);
+    if (options.runMinutes > 0) {
+      window.running = logreport::StampBefore(now, options.runMinutes * 60);
+    }
+    const logreport::Status status = logreport::MakeStatus(reader.log(), window);
+    std::cout << status.line << '\n';
+    return status.exitCode;
+  }
   const logreport::Report report = logreport::MakeReport(reader.log(), options.report);
   std::cout << "Protokoll: " << read << log << "\n" << report.text;
   return report.exitCode;
@@ -747,7 +942,10 @@ int LogReport(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (std::find(args.begin(), args.end(), "--log") != args.end()) return LogReport(args);
+  if (std::find(args.begin(), args.end(), "--log") != args.end() ||
+      std::find(args.begin(), args.end(), "--monitor") != args.end()) {
+    return LogReport(args);
+  }
   if (argc >= 2 && std::string_view(argv[1]) == "--db") {
     return Preview(std::vector<std::string>(argv + 2, argv + argc));
   }

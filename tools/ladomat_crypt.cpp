@@ -36,6 +36,7 @@
 #include "support/ConfigKey.h"
 #include "support/Secure.h"
 #include "support/Text.h"
+#include "support/Env.h"
 #include "support/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -311,54 +312,9 @@ bool EntryKey(const std::string& line, std::string& key) {
   return true;
 }
 
-bool ReadWhole(const std::string& path, std::string& content) {
-  support::UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
-  return std::ferror(file.get()) == 0;
-}
-
 // The permissions of a configuration file that the tool creates: it holds the login, and only
 // its owner, the job's account, reads it.
 constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
-
-// Opens path for writing, emptied. A file it creates is readable by its owner alone from the
-// start, so that no other account can open it before its permissions are set.
-support::UniqueFile OpenForWriting(const std::string& path) {
-#if defined(_WIN32)
-  return support::UniqueFile(std::fopen(path.c_str(), "wb"));
-#else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) return support::UniqueFile(nullptr);
-  support::UniqueFile file(::fdopen(fd, "wb"));
-  if (!file) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-  }
-  return file;
-#endif
-}
-
-// Writes content to the file at path, with the given permissions set before anything is
-// written.
-bool WriteWhole(const std::string& path, const std::string& content, fs::perms permissions) {
-  support::UniqueFile file = OpenForWriting(path);
-  if (!file) return false;
-  std::error_code ec;
-  fs::permissions(path, permissions, ec);
-  bool written = !ec &&
-                 std::fwrite(content.data(), 1, content.size(), file.get()) == content.size() &&
-                 std::fflush(file.get()) == 0;
-#if defined(_WIN32)
-  written = written && _commit(_fileno(file.get())) == 0;
-#else
-  written = written && fsync(fileno(file.get())) == 0;
-#endif
-  return std::fclose(file.release()) == 0 && written;
-}
 
 // The file's content with the entries set: the line of a key that the file holds gets the
 // new stored form after its second separator; keys that it lacks are added as records before
@@ -438,21 +394,24 @@ using Refusal = std::function<int(int code, const std::string& why)>;
 // followed: the file it names is changed, and the link stays. kExitOk, or the refusal's code.
 int ReadTarget(std::string& path, bool& exists, std::string& old, fs::perms& permissions,
                const Refusal& refuse) {
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
+  support::Env& env = support::CurrentEnv();
+  if (env.Examine(path).link) {
+    std::error_code ec;
     const fs::path target = fs::canonical(path, ec);
     if (!ec) path = target.string();
   }
-  exists = fs::exists(path, ec);
+  const support::FileStatus status = env.Examine(path);
+  exists = status.kind != support::FileKind::kNone || status.error != 0;
   if (!exists) return kExitOk;
-  if (fs::is_directory(path, ec)) {
+  if (status.kind == support::FileKind::kFolder) {
     return refuse(kExitWrite, path + " kann nicht gelesen werden: ein Verzeichnis");
   }
-  if (!ReadWhole(path, old)) {
-    return refuse(kExitWrite, path + " kann nicht gelesen werden: " + std::strerror(errno));
+  if (const int error = status.error != 0 ? status.error : support::ReadWholeFile(path, old);
+      error != 0) {
+    return refuse(kExitWrite, path + " kann nicht gelesen werden: " +
+                                  support::SystemErrorText(error));
   }
-  const fs::perms found = fs::status(path, ec).permissions();
-  if (!ec && found != fs::perms::unknown) permissions = found;
+  if (status.permissions != fs::perms::unknown) permissions = status.permissions;
   return kExitOk;
 }
 
@@ -463,16 +422,17 @@ int ReplaceChecked(const std::string& path, bool exists, const std::string& old,
                    const std::string& content, fs::perms permissions,
                    const std::vector<Entry>& entries, const std::string& key,
                    const Refusal& refuse) {
-  std::error_code ec;
+  support::Env& env = support::CurrentEnv();
   const std::string temporary = path + ".tmp";
   // Every refusal from here on leaves no temporary file behind.
   const auto drop = [&](int code, const std::string& why) {
-    fs::remove(temporary, ec);
+    (void)env.RemoveFile(temporary);
     return refuse(code, why);
   };
-  if (!WriteWhole(temporary, content, permissions)) {
-    return drop(kExitWrite, path + " kann nicht geschrieben werden (die neue Datei daneben): " +
-                                std::strerror(errno));
+  if (const std::string failed = env.WriteWholeFile(temporary, content, permissions);
+      !failed.empty()) {
+    return drop(kExitWrite,
+                path + " kann nicht geschrieben werden (die neue Datei daneben): " + failed);
   }
   if (const Entry* lost = NotReadBack(temporary, entries, key)) {
     return drop(kExitUnreadable, "das Programm wuerde " + lost->name +
@@ -480,11 +440,15 @@ int ReplaceChecked(const std::string& path, bool exists, const std::string& old,
                                      "frueherer Satz passt zu jedem Eintrag, oder eine Zeile "
                                      "ist zu lang)");
   }
-  if (exists && !WriteWhole(path + ".bak", old, permissions)) {
-    return drop(kExitWrite, path + ".bak kann nicht geschrieben werden: " + std::strerror(errno));
+  if (exists) {
+    if (const std::string failed = env.WriteWholeFile(path + ".bak", old, permissions);
+        !failed.empty()) {
+      return drop(kExitWrite, path + ".bak kann nicht geschrieben werden: " + failed);
+    }
   }
-  fs::rename(temporary, path, ec);
-  if (ec) return drop(kExitWrite, path + " kann nicht ersetzt werden: " + ec.message());
+  if (const std::string failed = env.RenameFile(temporary, path); !failed.empty()) {
+    return drop(kExitWrite, path + " kann nicht ersetzt werden: " + failed);
+  }
   return kExitOk;
 }
 

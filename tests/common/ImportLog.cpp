@@ -1,8 +1,18 @@
 #include "tests/common/ImportLog.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <memory>
+
+#include "db/Sqlite.h"
+#include "import/Importers.h"
+#include "support/Log.h"
+#include "support/Text.h"
+#include "support/TextFile.h"
+#include "tests/common/Testing.h"
 
 namespace testing_support {
 
@@ -58,6 +68,19 @@ std::vector<std::string> WrongLength(std::vector<std::string> message, long line
   return message;
 }
 
+std::vector<std::string> LoggedLines(const import::ImportError& error) {
+  std::vector<std::string> lines;
+  for (const import::LogLine& line : error.LogLines()) {
+    std::string text = line.note ? std::string(support::kNotePrefix) + line.text : line.text;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n')) {
+      lines.push_back(text.substr(0, end));
+      text.erase(0, end + 1);
+    }
+    lines.push_back(text);
+  }
+  return lines;
+}
+
 std::string LocalTimeNow() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -82,6 +105,25 @@ WorkTree::Result EmbeddedImport::Import(const std::string& type, const std::stri
   args.insert(args.end(), options.begin(), options.end());
   startTime = LocalTimeNow();
   return tree.Run(args, {{"LADOMAT_DB", db.Setting()}});
+}
+
+ImportAttempt EmbeddedImport::Attempt(const std::string& type, const std::string& content,
+                                      bool updateMode, import::DeleteLimit deleteLimit) const {
+  ImportAttempt attempt;
+  const import::RegisteredType* entry = import::FindFileType(support::Uppercased(type));
+  EXPECT_NE(entry, nullptr) << "no file type " << type;
+  std::unique_ptr<db::Connection> connection;
+  EXPECT_EQ(db::MakeSqliteBackend(db.path())->Connect({}, connection), 0);
+  if (entry == nullptr || connection == nullptr) return attempt;
+  support::TextFile file(tree.Put("attempt.dat", content));
+  EXPECT_TRUE(file.IsOpen());
+  const LogCapture log;
+  const import::ImportContext context{
+      *connection, updateMode, "", "ORACLE", deleteLimit, &attempt.counts, &attempt.error};
+  attempt.status = entry->importer(file, context);
+  attempt.messages = log.Messages();
+  EXPECT_EQ(connection->Rollback(), 0);
+  return attempt;
 }
 
 void EmbeddedImport::ClearLog() const {

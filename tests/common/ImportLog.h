@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "import/Cycle.h"
 #include "tests/common/WorkTree.h"
 
 namespace testing_support {
@@ -31,6 +32,18 @@ std::vector<std::string> FiveFailedAttempts(const std::string& type,
 std::vector<std::string> WrongLength(std::vector<std::string> message, long lineNumber,
                                      const std::string& work = "in.wrk");
 
+// The log lines of a failure as LogMessagesOf gives them: its notes with "Ladomat: " (a run's
+// label left out), a message that holds a line break as two lines.
+std::vector<std::string> LoggedLines(const import::ImportError& error);
+
+// What one import of a file came to, run in the test's own process.
+struct ImportAttempt {
+  import::ImportStatus status = import::ImportStatus::kImported;
+  import::ImportCounts counts;
+  import::ImportError error;
+  std::vector<std::string> messages;  // what it logged, as LogMessagesOf gives it
+};
+
 // The local time as the log and the embedded database write it: "YYYY-MM-DD HH:MM:SS".
 std::string LocalTimeNow();
 
@@ -48,6 +61,11 @@ class EmbeddedImport {
   WorkTree::Result Import(const std::string& type, const std::string& content,
                           const std::vector<std::string>& options = {});
   void ClearLog() const;
+  // Imports content as a file of type with its registered importer in this process, as one
+  // attempt of a run imports it (in update mode and with the threshold given), on a connection
+  // of its own to db, and takes it back after: the tables stay as they were.
+  ImportAttempt Attempt(const std::string& type, const std::string& content,
+                        bool updateMode = false, import::DeleteLimit deleteLimit = {}) const;
 
   WorkTree tree;
   SqliteDb db;

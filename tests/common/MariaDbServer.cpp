@@ -401,4 +401,29 @@ MariaDbServer& SharedMariaDb() {
   return server;
 }
 
+LimitedAccount::LimitedAccount(const MariaDbServer& server, std::string user, int sessions)
+    : server_(server), user_(std::move(user)) {
+  const std::string account = Quoted(user_) + "@'localhost'";
+  created_ = server_.RunSql("CREATE OR REPLACE USER " + account + " IDENTIFIED BY " +
+                                Quoted(server_.password()) + " WITH MAX_USER_CONNECTIONS " +
+                                std::to_string(sessions) + ";\nGRANT ALL ON GZSYSTEM.* TO " +
+                                account + ";\n",
+                            &error_);
+}
+
+bool LimitedAccount::AwaitNoSessions(std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const std::string sql =
+      "SELECT COUNT(*) FROM information_schema.processlist WHERE user = " + Quoted(user_) + ";";
+  while (server_.QueryValue(sql) != "0") {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+LimitedAccount::~LimitedAccount() {
+  EXPECT_TRUE(server_.RunSql("DROP USER IF EXISTS " + Quoted(user_) + "@'localhost';"));
+}
+
 }  // namespace testing_support

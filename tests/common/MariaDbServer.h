@@ -131,6 +131,32 @@ class MariaDbServer {
 // The server of this test process, started on first call.
 MariaDbServer& SharedMariaDb();
 
+// An account of the server beside the login's, with its password and its rights on GZSYSTEM,
+// that may hold at most `sessions` sessions at a time (MAX_USER_CONNECTIONS), as an Oracle
+// profile limits an account with SESSIONS_PER_USER. It is dropped with the object.
+class LimitedAccount {
+ public:
+  LimitedAccount(const MariaDbServer& server, std::string user, int sessions);
+  ~LimitedAccount();
+  LimitedAccount(const LimitedAccount&) = delete;
+  LimitedAccount& operator=(const LimitedAccount&) = delete;
+
+  // False when the server refused to create it (the client's text in error()).
+  bool created() const { return created_; }
+  const std::string& error() const { return error_; }
+  const std::string& user() const { return user_; }
+  // Waits until the account holds no session: the server ends a session a moment after its
+  // client closed it, and the client does not wait for that. False when one is left at
+  // timeout.
+  bool AwaitNoSessions(std::chrono::milliseconds timeout) const;
+
+ private:
+  const MariaDbServer& server_;
+  std::string user_;
+  bool created_ = false;
+  std::string error_;
+};
+
 }  // namespace testing_support
 
 #define LADOMAT_REQUIRE_MARIADB()                                                          \

@@ -1,5 +1,8 @@
 #include "tests/common/Printers.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -68,9 +71,105 @@ std::string_view NameOf(db::CommitResult result) {
   return {};
 }
 
+std::string_view NameOf(import::ImportError::Kind kind) {
+  using Kind = import::ImportError::Kind;
+  switch (kind) {
+    case Kind::kNone:
+      return "kNone";
+    case Kind::kMark:
+      return "kMark";
+    case Kind::kWrite:
+      return "kWrite";
+    case Kind::kSweep:
+      return "kSweep";
+    case Kind::kWrongLength:
+      return "kWrongLength";
+    case Kind::kEndMark:
+      return "kEndMark";
+    case Kind::kReadFailed:
+      return "kReadFailed";
+    case Kind::kDeleteLimit:
+      return "kDeleteLimit";
+  }
+  return {};
+}
+
+std::string_view NameOf(import::DeleteLimit::Kind kind) {
+  using Kind = import::DeleteLimit::Kind;
+  switch (kind) {
+    case Kind::kNone:
+      return "kNone";
+    case Kind::kRows:
+      return "kRows";
+    case Kind::kPercent:
+      return "kPercent";
+  }
+  return {};
+}
+
+std::string_view NameOf(db::Engine engine) {
+  using db::Engine;
+  switch (engine) {
+    case Engine::kOracle:
+      return "kOracle";
+    case Engine::kMariaDb:
+      return "kMariaDb";
+    case Engine::kSqlite:
+      return "kSqlite";
+    case Engine::kUnknown:
+      return "kUnknown";
+  }
+  return {};
+}
+
+std::string_view NameOf(db::FoundRowsPlan::Action action) {
+  using Action = db::FoundRowsPlan::Action;
+  switch (action) {
+    case Action::kCounted:
+      return "kCounted";
+    case Action::kReconnect:
+      return "kReconnect";
+    case Action::kNotEnsured:
+      return "kNotEnsured";
+  }
+  return {};
+}
+
+// ", <name> <value>" for a field that is set; texts quoted with their control characters
+// escaped, as GoogleTest prints a string.
+void PrintField(std::string_view name, long value, std::ostream* out) {
+  if (value != 0) *out << ", " << name << " " << value;
+}
+void PrintField(std::string_view name, const std::string& value, std::ostream* out) {
+  if (!value.empty()) *out << ", " << name << " " << testing::PrintToString(value);
+}
+
 }  // namespace
 
 namespace import {
+void PrintTo(ImportError::Kind kind, std::ostream* out) { PrintName(NameOf(kind), kind, out); }
+void PrintTo(DeleteLimit::Kind kind, std::ostream* out) { PrintName(NameOf(kind), kind, out); }
+
+void PrintTo(const ImportError& error, std::ostream* out) {
+  *out << "{";
+  PrintTo(error.kind, out);
+  PrintField("line", error.line, out);
+  PrintField("operation", error.operation, out);
+  PrintField("code", error.code, out);
+  PrintField("message", error.message, out);
+  PrintField("engineText", error.engineText, out);
+  PrintField("expected", error.expected, out);
+  PrintField("actual", error.actual, out);
+  PrintField("systemError", error.systemError, out);
+  PrintField("fileType", error.fileType, out);
+  PrintField("limit", error.limit, out);
+  *out << "}";
+}
+
+void PrintTo(const LogLine& line, std::ostream* out) {
+  *out << (line.note ? "note " : "") << testing::PrintToString(line.text);
+}
+
 void PrintTo(ImportStatus status, std::ostream* out) { PrintName(NameOf(status), status, out); }
 void PrintTo(RecordResult result, std::ostream* out) { PrintName(NameOf(result), result, out); }
 }  // namespace import
@@ -78,4 +177,8 @@ void PrintTo(RecordResult result, std::ostream* out) { PrintName(NameOf(result),
 namespace db {
 void PrintTo(ReconnectResult result, std::ostream* out) { PrintName(NameOf(result), result, out); }
 void PrintTo(CommitResult result, std::ostream* out) { PrintName(NameOf(result), result, out); }
+void PrintTo(Engine engine, std::ostream* out) { PrintName(NameOf(engine), engine, out); }
+void PrintTo(FoundRowsPlan::Action action, std::ostream* out) {
+  PrintName(NameOf(action), action, out);
+}
 }  // namespace db

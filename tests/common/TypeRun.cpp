@@ -200,7 +200,8 @@ std::vector<std::string> TypeRecords::LengthMessage(const std::string& line,
   const std::string_view registered = type.lengthMessage;
   const std::string_view counts = "(%ld/%ld)";
   const std::string end(registered.substr(registered.find(counts) + counts.size()));
-  const std::string quoted(import::LengthQuote(type, line));
+  // A type with a secret field quotes none of a misaligned line; any other the line as read.
+  const std::string quoted = import::HasSecret(type.layout) ? "***" : line;
   return SplitLines("Falsche Satzlaenge! '" + quoted + "' Laenge Soll/Ist (" +
                     std::to_string(expected) + "/" + std::to_string(line.size()) + ")" + end);
 }

@@ -132,4 +132,12 @@ const WineSetup& Wine() {
   return setup;
 }
 
+Program WindowsSibling(const std::string& exe) {
+  Program program = Wine().program;
+  if (!program.command.empty()) {
+    program.command.back() = (fs::path(program.command.back()).parent_path() / exe).string();
+  }
+  return program;
+}
+
 }  // namespace testing_support

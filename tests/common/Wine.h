@@ -31,6 +31,10 @@ struct WineSetup {
 // Set up on first call.
 const WineSetup& Wine();
 
+// Another program of the Windows build, beside Ladomat_Oracle.exe, run as Wine().program is
+// ("ladomat_check.exe", "Ladomat_Oracle_faults.exe").
+Program WindowsSibling(const std::string& exe);
+
 }  // namespace testing_support
 
 // In a test: skips it where the Windows build is not to be tested, fails it where it is but

@@ -115,6 +115,53 @@ class RenamingBackend : public db::Backend {
   std::string dbmsName_;
 };
 
+// A real connection whose rollback fails without touching its transaction, as the rollback of
+// a connection whose network went away fails while the server still holds its session.
+class RollbackFailingConnection : public db::Connection {
+ public:
+  explicit RollbackFailingConnection(std::unique_ptr<db::Connection> real)
+      : real_(std::move(real)) {}
+  int Execute(std::string_view statement, const db::HostVars& hosts) override {
+    return real_->Execute(statement, hosts);
+  }
+  int SelectInto(std::string_view statement, const db::HostVars& hosts, std::string& out,
+                 std::size_t outBufferSize) override {
+    return real_->SelectInto(statement, hosts, out, outBufferSize);
+  }
+  int ExecuteImmediate(std::string_view statement) override {
+    return real_->ExecuteImmediate(statement);
+  }
+  int Commit() override { return real_->Commit(); }
+  int Rollback() override { return -3113; }
+
+ private:
+  std::unique_ptr<db::Connection> real_;
+};
+
+// Hands out the connections of a real backend, the first one with a rollback that fails.
+class FirstRollbackFailingBackend : public db::Backend {
+ public:
+  explicit FirstRollbackFailingBackend(std::unique_ptr<db::Backend> real)
+      : real_(std::move(real)) {}
+  int Connect(const db::Login& login, std::unique_ptr<db::Connection>& connection) override {
+    std::unique_ptr<db::Connection> opened;
+    const int code = real_->Connect(login, opened);
+    if (code != 0) {
+      diagnostic_ = real_->LastDiagnostic();
+    } else if (connects_++ == 0) {
+      connection = std::make_unique<RollbackFailingConnection>(std::move(opened));
+    } else {
+      connection = std::move(opened);
+    }
+    return code;
+  }
+  bool NeedsLogin() const override { return real_->NeedsLogin(); }
+
+ private:
+  std::unique_ptr<db::Backend> real_;
+  int connects_ = 0;
+};
+
 class SessionTest : public ::testing::Test {
  protected:
   std::unique_ptr<db::Session> MakeSession(std::deque<int> failures = {}) {
@@ -401,6 +448,33 @@ TEST_F(SessionTest, ReconnectGivesUpAfterFiveAttempts) {
   }
   EXPECT_EQ(log.Messages(), expected);
   EXPECT_THAT(env.sleeps, ElementsAre(60, 60, 60, 60, 60));
+}
+
+// Before it connects again, the session lets go of the connection it holds: the transaction
+// rolled back and the connection closed, when the rollback fails as well. The connection has
+// written more than its cache holds, so it holds the whole database file: a connect beside it
+// could not even read the file ("database is locked").
+TEST_F(SessionTest, AReconnectLetsGoOfTheHeldConnectionFirst) {
+  database.Exec("CREATE TABLE Ballast (Daten BLOB)");
+  for (bool rollbackFails : {false, true}) {
+    SCOPED_TRACE(rollbackFails ? "the rollback fails" : "the rollback succeeds");
+    std::remove(log.logPath().c_str());
+    std::unique_ptr<db::Backend> backend = db::MakeSqliteBackend(database.path());
+    if (rollbackFails) {
+      backend = std::make_unique<FirstRollbackFailingBackend>(std::move(backend));
+    }
+    db::Session session(std::move(backend), dir / "Quarvelin.Ini", kKey);
+    ASSERT_EQ(session.dbOpen(), 0);
+    ASSERT_EQ(session.connection()->ExecuteImmediate(
+                  "insert into Ballast (Daten) values (zeroblob(8000000))"),
+              0);
+    EXPECT_EQ(session.dbReconnect(), db::ReconnectResult::kReconnected);
+    EXPECT_THAT(log.Messages(),
+                ElementsAre("1. Versuch zur Wiederherstellung der Datenbankverbindung!",
+                            "Die Verbindung zur Datenbank wurde wiederhergestellt!"));
+    EXPECT_EQ(database.Rows("select count(*) from Ballast"),
+              (std::vector<std::vector<std::string>>{{"0"}}));
+  }
 }
 
 TEST_F(SessionTest, CommitAndRollbackEndTheTransaction) {

@@ -156,11 +156,11 @@ TEST_F(CheckToolTest, ReportsACtrlZInsideTheFileWhereItStands) {
   const Case cases[] = {
       {"20P", Rec("A", 272, "\r\n") + "\r\n" + Rec("B", 272, "\r\n") + "\x1A" + Rec("C", 272),
        "Zeile 4, Zeichen 1", "Saetze gelesen: 2\n  Laenge 272: 2\nZeilen abgewiesen: 1\n",
-       "Zeile 4 mit \"Strg-Z innerhalb der Schnittstellendatei\""},
+       "Zeile 4 mit \"Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei\""},
       {"FCD", Rec("A", 77) + stray + Rec("C", 77), "Zeile 2, Zeichen 66",
        "Saetze gelesen: 1\n  Laenge 65 (kurzes Layout): 0\n  Laenge 77 (langes Layout): 1\n"
        "Zeilen abgewiesen: 1\n",
-       "Zeile 2 mit \"Strg-Z innerhalb der Schnittstellendatei\""},
+       "Zeile 2 mit \"Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Schnittstellendatei\""},
       // The import stops at the short line before.
       {"BKL", "kurz\n" + Rec("A", 67) + "\x1A" + Rec("B", 67), "Zeile 3, Zeichen 1",
        "Saetze gelesen: 2\n  Laenge 67: 1\nZeilen abgewiesen: 2\n",
@@ -170,8 +170,9 @@ TEST_F(CheckToolTest, ReportsACtrlZInsideTheFileWhereItStands) {
     SCOPED_TRACE(c.type);
     ASSERT_EQ(Check(c.content, {c.type}), 1) << Err();
     EXPECT_THAT(Out(), HasSubstr(c.report +
-                                 ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der Datei, dahinter "
-                                 "folgen weitere Daten, die der Import nicht liest\n"));
+                                 ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
+                                 "Schnittstellendatei, dahinter folgen weitere Daten, die der "
+                                 "Import nicht liest\n"));
     EXPECT_THAT(Out(), HasSubstr(c.summary + "Ergebnis: der Import wuerde bei " + c.stop +
                                  " abbrechen.\n"));
   }
@@ -193,6 +194,52 @@ TEST_F(CheckToolTest, NeverShowsAnIdentitysPin) {
   EXPECT_THAT(Out(), HasSubstr("Zeile 1 (Satz 1): Laenge 300 mit Zeilenumbruch"));
   EXPECT_THAT(Out(), HasSubstr("  AswPin  143-174  (verborgen)\n"));
   EXPECT_THAT(Out() + Err(), Not(HasSubstr("4711")));
+}
+
+// A line of a wrong length is misaligned, and the PIN may stand anywhere in it, or in the rest
+// of an over-long line: neither the listing nor the preview's messages quote any of it. The
+// line number and the lengths say where it is.
+TEST_F(CheckToolTest, QuotesNoCharacterOfAMisalignedIdentity) {
+  const std::string pin = "Qz8PIN4711";
+  const std::string identity = At({{0, "AWN1"}, {58, "20240101"}, {142, pin}});
+  // Characters lost in front of the PIN, text gained behind it.
+  const auto misaligned = [](std::string line, std::size_t lost, const std::string& gained) {
+    line.insert(200, gained);
+    return line.erase(100, lost);
+  };
+  const std::string longRecord = Rec(identity, 368);
+  const struct {
+    const char* what;
+    std::string content;
+    std::string listed;
+    long actual;
+  } cases[] = {
+      {"lost before the PIN", misaligned(longRecord, 5, ""), "Zeile 1 (Satz 1): Laenge 363", 363},
+      {"gained behind the PIN", misaligned(Rec(identity, 364), 0, "xyz"),
+       "Zeile 1 (Satz 1): Laenge 367", 367},
+      {"lost before, gained behind", misaligned(longRecord, 5, "xyz"),
+       "Zeile 1 (Satz 1): Laenge 366", 366},
+      {"more lost than gained", misaligned(longRecord, 10, "xxxxxxxx"),
+       "Zeile 1 (Satz 1): Laenge 366", 366},
+      {"the rest of an over-long line", std::string(longRecord).insert(142, 240, ' '),
+       "Zeile 1 ab Zeichen 369 (Satz 2): Laenge 240", 240},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Check(c.content, {"idn"}), 1) << Err();
+    EXPECT_THAT(Out(), HasSubstr(c.listed + " mit Zeilenumbruch, erwartet 364 oder 368: '***'\n"));
+    EXPECT_THAT(Out() + Err(), Not(HasSubstr("Qz8")));
+
+    testing_support::WorkTree preview(testing_support::Program{{tool_, "--db"}, {}});
+    testing_support::SqliteDb db;
+    preview.WriteConfig("gzimport", "geheim", "ORACLE", "GZ");
+    preview.Put("in.idn", c.content);
+    const auto result = preview.Run({"in.idn", "IDN"}, {{"LADOMAT_DB", db.Setting()}});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("Falsche Satzlaenge! '***' Laenge Soll/Ist (368/" +
+                                         std::to_string(c.actual) + ")\n"));
+    EXPECT_THAT(result.output, Not(HasSubstr("Qz8")));
+  }
 }
 
 TEST_F(CheckToolTest, ShowsARecordAsTheImportCutsIt) {

@@ -2,10 +2,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "db/SQLHlp.h"
+#include "db/Sqlite.h"
+#include "driver/Run.h"
 #include "tests/common/ImportLog.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/RecordShape.h"
@@ -107,6 +111,110 @@ TEST(DiagnosticRunTest, AFailedWriteIsFollowedByTheDatabasesOwnMessage) {
               AllOf(StartsWith("Datenbankmeldung: SQLSTATE 45000, Code 1644: "),
                     HasSubstr("Tabelle MGSST20P ist voll")))
       << tree.LogText();
+}
+
+// A connection of the embedded database that is lost after the mark: every statement with
+// binds (the writes of the records) fails with code, as a real engine cannot fail on demand;
+// every other call is the real connection's. Code 0 loses nothing.
+class LosingConnection final : public db::Connection {
+ public:
+  LosingConnection(std::unique_ptr<db::Connection> real, int code)
+      : real_(std::move(real)), code_(code) {
+    dbmsName_ = real_->DbmsName();
+    engine_ = real_->engine();
+  }
+  int Execute(std::string_view statement, const db::HostVars& hosts) override {
+    if (code_ == 0 || hosts.empty()) return Took(real_->Execute(statement, hosts));
+    ForgetLastCall();
+    diagnostic_ = db::Diagnostic{"08S01", 2013, "Lost connection to server during query"};
+    return code_;
+  }
+  int SelectInto(std::string_view statement, const db::HostVars& hosts, std::string& out,
+                 std::size_t outBufferSize) override {
+    return Took(real_->SelectInto(statement, hosts, out, outBufferSize));
+  }
+  int ExecuteImmediate(std::string_view statement) override {
+    return Took(real_->ExecuteImmediate(statement));
+  }
+  int Commit() override { return Took(real_->Commit()); }
+  int Rollback() override { return Took(real_->Rollback()); }
+
+ private:
+  int Took(int code) {
+    rows_ = real_->RowsProcessed();
+    diagnostic_ = real_->LastDiagnostic();
+    return code;
+  }
+
+  std::unique_ptr<db::Connection> real_;
+  int code_;
+};
+
+class LosingBackend final : public db::Backend {
+ public:
+  LosingBackend(std::unique_ptr<db::Backend> real, int code) : real_(std::move(real)), code_(code) {}
+  int Connect(const db::Login& login, std::unique_ptr<db::Connection>& connection) override {
+    std::unique_ptr<db::Connection> opened;
+    const int result = real_->Connect(login, opened);
+    diagnostic_ = real_->LastDiagnostic();
+    if (result == 0) connection = std::make_unique<LosingConnection>(std::move(opened), code_);
+    return result;
+  }
+  bool NeedsLogin() const override { return real_->NeedsLogin(); }
+
+ private:
+  std::unique_ptr<db::Backend> real_;
+  int code_;
+};
+
+// A write that fails because the connection failed says nothing of its record: the summary
+// counts no faulty record, where a value that the database refuses counts one. The database's
+// words follow the write message either way.
+TEST(DiagnosticRunTest, OnlyARefusedRecordCountsAsFaulty) {
+  const std::string good = testing_support::RecordShapeOf("MND").Line(
+      {"00001", "00002", "Name", "1", "20240115083000", "GzImport"});
+  const std::string refused = testing_support::RecordShapeOf("MND").Line(
+      {"00001", "00002", "Name", "1x", "20240115083000", "GzImport"});
+  const struct {
+    const char* what;
+    int lost;  // the code of the lost connection, 0 for none
+    std::string record;
+    std::string failure;
+    std::string faulty;
+  } cases[] = {
+      {"connection lost", -3113, good, "Fehler in SQL_Gzs112Gzd_Write: -3113. ", " fehlerhaft=0 "},
+      {"not connected", db::kSqlNotConnected, good, "Fehler in SQL_Gzs112Gzd_Write: -3114. ",
+       " fehlerhaft=0 "},
+      {"a value the database refuses", 0, refused, "Fehler in SQL_Gzs112Gzd_Write: -1722. ",
+       " fehlerhaft=1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::FakeEnv waits;
+    testing_support::LogCapture log;
+    testing_support::TempDir dir;
+    testing_support::SqliteDb db;
+    testing_support::ScopedEnvVar key{"LADOMAT_KEY", "QWERTYU"};
+    testing_support::ScopedEnvVar tag{"LADOMAT_LOG_TAG", nullptr};
+    driver::RunDeps deps = driver::DefaultRunDeps();
+    deps.logPath = log.logPath();
+    deps.oldLogPath = log.oldLogPath();
+    deps.keyFilePath = dir / "ladomat.key";
+    deps.makeSession = [&](const std::string& cipherKey) -> std::unique_ptr<db::SessionApi> {
+      return std::make_unique<db::Session>(
+          std::make_unique<LosingBackend>(db::MakeSqliteBackend(db.path()), c.lost),
+          dir / "Quarvelin.Ini", cipherKey);
+    };
+    const std::string source = dir / "in.mnd";
+    testing_support::WriteFile(source, c.record);
+    EXPECT_EQ(driver::Run({source, "MND"}, deps), driver::kExitFailed) << log.Text();
+    EXPECT_THAT(LineAfter(log.Messages(), c.failure), StartsWith(kPrefix)) << log.Text();
+    std::string summary;
+    for (const std::string& line : testing_support::LogLinesOf(log.Text())) {
+      if (line.rfind("Ladomat: Ende ", 0) == 0) summary = line;
+    }
+    EXPECT_THAT(summary, HasSubstr(c.faulty)) << log.Text();
+  }
 }
 
 // A value the database refuses as Oracle does ("1x" into the number GzdSta): the write fails

@@ -1,6 +1,6 @@
 // The program, run in a working tree on the embedded database, given bytes that no upstream
-// system should write (a NUL inside a record, the DOS end-of-file mark), and what it leaves
-// behind of its secrets.
+// system should write (a NUL inside a record, the DOS end-of-file mark) or a source that is no
+// regular file, and what it leaves behind of its secrets.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -101,15 +104,13 @@ TEST_F(HardeningTest, CtrlZEndsTheFileOnlyAsItsEndMark) {
   EXPECT_EQ(db.Rows("select M20Trm from MGSST20P"), (Rows{{"T1"}}));
 }
 
-// The source is a FIFO: the program waits in the open of its work file until the test opens
-// the other end, which gives the test the time to look at the running process.
+// The program waits between two attempts (a record of a wrong length, the real 10 seconds),
+// which gives the test the time to look at the running process.
 TEST_F(HardeningTest, TheRunningProgramCannotLeaveACoreFile) {
   rlimit own{};
   ASSERT_EQ(getrlimit(RLIMIT_CORE, &own), 0);
   if (own.rlim_max == 0) GTEST_SKIP() << "core files are forbidden for this user anyway";
-  const std::string source = tree.Path("in.dat");
-  const std::string work = tree.Path("in.wrk");
-  ASSERT_EQ(mkfifo(source.c_str(), 0600), 0);
+  tree.Put("in.dat", "kurz\n");
   const std::string program = testing_support::BinaryDir() + "/Ladomat_Oracle";
   const std::string database = db.Setting();
 
@@ -122,7 +123,7 @@ TEST_F(HardeningTest, TheRunningProgramCannotLeaveACoreFile) {
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     setenv("LADOMAT_KEY", testing_support::WorkTree::kKey, 1);
-    setenv("LADOMAT_WAIT_SCALE", "0", 1);
+    setenv("LADOMAT_WAIT_SCALE", "1", 1);
     setenv("LADOMAT_DB", database.c_str(), 1);
     if (chdir(tree.Path(".").c_str()) == 0) {
       execl(program.c_str(), program.c_str(), "in.dat", "20P", static_cast<char*>(nullptr));
@@ -130,24 +131,132 @@ TEST_F(HardeningTest, TheRunningProgramCannotLeaveACoreFile) {
     _exit(127);
   }
 
-  // Once the program waits for a writer, its limits are those it set for itself.
+  // Once the first attempt failed, the program waits with the limits it set for itself.
   std::string limits;
-  int writer = -1;
   int status = 0;
-  for (int i = 0; i < 1000 && writer < 0; ++i) {
+  for (int i = 0; i < 1000 && limits.empty(); ++i) {
     if (waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the program ended early";
-    writer = open(work.c_str(), O_WRONLY | O_NONBLOCK);  // fails until the program reads
-    if (writer < 0) {
+    if (tree.LogText().find("Falsche Satzlaenge") == std::string::npos) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else {
       limits = testing_support::ReadFile("/proc/" + std::to_string(pid) + "/limits");
     }
   }
-  ASSERT_GE(writer, 0) << "the program never opened its work file";
-  close(writer);  // an empty file: the run ends
+  kill(pid, SIGKILL);
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_FALSE(limits.empty()) << "the first attempt never ended";
   EXPECT_THAT(limits, ::testing::ContainsRegex("Max core file size +0 +0 "));
+}
+
+// A source that is no regular file that reads: a FIFO (whose open would wait for a writer),
+// a device (which reads as an empty file), a file whose first read fails, a folder. Neither
+// the run nor the check waits on it; the run keeps the earlier work file and ends with 90,
+// the check names the reason and ends with 2.
+struct OddSource {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::string reason;
+};
+
+std::vector<OddSource> OddSources() {
+  return {
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "ist keine regulaere Datei"},
+      {"a link to a FIFO",
+       [](const std::string& path) {
+         ASSERT_EQ(mkfifo((path + ".fifo").c_str(), 0600), 0);
+         std::filesystem::create_symlink(path + ".fifo", path);
+       },
+       "ist keine regulaere Datei"},
+      {"a character device",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+       "ist keine regulaere Datei"},
+      {"a file whose read fails",
+       [](const std::string& path) { std::filesystem::create_symlink("/proc/self/mem", path); },
+       "Input/output error"},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "Is a directory"},
+  };
+}
+
+// Runs a started program to its end, for at most 20 seconds.
+testing_support::Ending EndOf(testing_support::Process& process) {
+  return process.Wait(std::chrono::seconds(20));
+}
+
+TEST_F(HardeningTest, NoRunWaitsOnASourceThatIsNoRegularFile) {
+  for (bool earlierWork : {true, false}) {
+    for (const OddSource& odd : OddSources()) {
+      SCOPED_TRACE(std::string(odd.name) + (earlierWork ? ", an earlier work file" : ""));
+      testing_support::WorkTree oddTree;
+      oddTree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
+      odd.make(oddTree.Path("in.dat"));
+      if (earlierWork) oddTree.Put("in.wrk", Record20P("ALT", "01"));
+      const auto run = oddTree.Start({"in.dat", "20P"}, {{"LADOMAT_DB", db.Setting()}});
+      const testing_support::Ending ending = EndOf(*run);
+      EXPECT_TRUE(ending.exited && ending.code == 90) << "the run did not end with 90";
+      EXPECT_THAT(oddTree.LogMessages(),
+                  ElementsAre("Quelldatei auf Server nicht gefunden.",
+                              "Ladomat: [20P <pid>] Die Quelldatei 'in.dat' kann nicht gelesen "
+                              "werden: " +
+                                  odd.reason + "." +
+                                  (earlierWork ? " Die Arbeitsdatei 'in.wrk' eines frueheren "
+                                                 "Laufs bleibt erhalten."
+                                               : "")));
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(oddTree.Path("in.dat"))));
+      if (earlierWork) {
+        EXPECT_EQ(testing_support::ReadFile(oddTree.Path("in.wrk")), Record20P("ALT", "01"));
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(oddTree.Path("in.wrk")));
+      }
+    }
+  }
+}
+
+TEST_F(HardeningTest, NoCheckWaitsOnAFileThatIsNoRegularFile) {
+  const std::string checkTool = testing_support::BinaryDir() + "/ladomat_check";
+  for (const OddSource& odd : OddSources()) {
+    SCOPED_TRACE(odd.name);
+    testing_support::TempDir dir;
+    odd.make(dir / "in.dat");
+    const std::string reason = odd.reason == "Is a directory" ? "ist ein Verzeichnis" : odd.reason;
+    // The file check and the log report.
+    const std::vector<std::vector<std::string>> checks = {{"in.dat", "20P"}, {"--log", "in.dat"}};
+    for (const std::vector<std::string>& args : checks) {
+      testing_support::Spawn check;
+      check.argv = {checkTool};
+      check.argv.insert(check.argv.end(), args.begin(), args.end());
+      check.workDir = dir.path().string();
+      check.outputPath = dir / "check.out";
+      std::filesystem::remove(check.outputPath);
+      testing_support::Process process(check);
+      const testing_support::Ending ending = EndOf(process);
+      EXPECT_TRUE(ending.exited && ending.code == 2) << args.front() << ": did not end with 2";
+      const std::string said = testing_support::ReadFile(check.outputPath);
+      // A file that opens fails in the check's first read.
+      if (odd.reason == "Input/output error" && args.front() == "in.dat") {
+        EXPECT_THAT(said,
+                    ::testing::EndsWith(
+                        "\nladomat_check: Lesefehler in in.dat nach Zeile 0: " + reason + "\n"));
+      } else {
+        EXPECT_EQ(said, "ladomat_check: in.dat kann nicht gelesen werden: " + reason + "\n")
+            << args.front();
+      }
+    }
+  }
+}
+
+// The faults of LADOMAT_TEST_FAULTS belong to the program built for the tests alone: the
+// program that is installed has no word of the setting and imports as ever.
+TEST_F(HardeningTest, TheInstalledProgramReadsNoTestFaults) {
+  const std::string program =
+      testing_support::ReadFile(testing_support::BinaryDir() + "/Ladomat_Oracle");
+  EXPECT_EQ(program.find("LADOMAT_TEST_FAULTS"), std::string::npos);
+  tree.Put("in.dat", Record20P("T1", "01"));
+  const auto result = tree.Run(
+      {"in.dat", "20P"}, {{"LADOMAT_DB", db.Setting()}, {"LADOMAT_TEST_FAULTS", "rename:in.dat"}});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(db.Rows("select M20Trm from MGSST20P"), (Rows{{"T1"}}));
 }
 
 }  // namespace

@@ -449,4 +449,146 @@ TEST(LogReportTest, MessagesShowEachRunsLinesAndTheLinesOfNoRun) {
       << since.text;
 }
 
+// ---- One status for monitoring ----
+
+// A summary line of a run that ended with exitCode (no "Exitcode=" field when it is "").
+std::string Ended(int second, const std::string& type, int pid, const std::string& result,
+                  const std::string& exitCode, int deleted = 0, int seconds = 1) {
+  return Line(second, "Ladomat: Ende Dateityp=" + type + " Ergebnis=" + result +
+                          (exitCode.empty() ? "" : " Exitcode=" + exitCode) +
+                          " Lieferung=keine gelesen=1 aktualisiert=1 eingefuegt=0 geloescht=" +
+                          std::to_string(deleted) +
+                          " zko=0 fehlerhaft=0 verworfen_aktualisiert=0 verworfen_eingefuegt=0 "
+                          "verworfen_geloescht=0 verworfen_zko=0 Versuche=1 Sekunden=" +
+                          std::to_string(seconds) + " Prozess=" + std::to_string(pid));
+}
+std::string WholeRun(int second, const std::string& type, int pid, const std::string& exitCode,
+                int deleted = 0, int seconds = 1) {
+  const std::string result = exitCode == "0"    ? "importiert"
+                             : exitCode == "90" ? "abgebrochen"
+                                                : "zurueckgerollt";
+  return Start(second, type, pid) + Ended(second + 1, type, pid, result, exitCode, deleted, seconds);
+}
+std::string Refused(int second, const std::string& type, int pid) {
+  return Line(second, "Ladomat: [" + type + " " + std::to_string(pid) +
+                          "] Ungueltige Loeschgrenze '/MAXDEL=5' (erlaubt einmal "
+                          "/MAXDEL:<Anzahl> oder /MAXDEL:<Prozent>%, Prozent von 0 bis 100). "
+                          "Quelldatei='in.20p'");
+}
+
+TEST(LogReportTest, MonitorStatusTellsWhatNeedsALook) {
+  struct Case {
+    const char* name;
+    std::string log;
+    std::vector<std::string> expected;  // --erwartet
+    std::string line;
+    int exitCode;
+  };
+  const std::string zero = " | laeufe=0 fehlgeschlagen=0 ohne_ende=0 geloescht=0 sekunden=0";
+  const Case cases[] = {
+      {"no run", "", {}, "LADOMAT OK - 0 Laeufe, 0 fehlgeschlagen, 0 ohne Ende | laeufe=0 "
+       "fehlgeschlagen=0 ohne_ende=0 geloescht=0 sekunden=0", 0},
+      {"imported", WholeRun(0, "20P", 1, "0", 12, 40) + WholeRun(2, "KST", 2, "0", 3, 1), {"20P", "KST"},
+       "LADOMAT OK - 2 Laeufe, 0 fehlgeschlagen, 0 ohne Ende | laeufe=2 fehlgeschlagen=0 "
+       "ohne_ende=0 geloescht=15 sekunden=41", 0},
+      // Nothing changed, the delivery waits.
+      {"stopped by its threshold", WholeRun(0, "20P", 1, "0") + WholeRun(2, "20P", 2, "95"), {},
+       "LADOMAT WARNING - 2 Laeufe, 1 fehlgeschlagen (20P 95), 0 ohne Ende | laeufe=2 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden=2", 1},
+      {"no delivery", WholeRun(0, "MND", 1, "90"), {},
+       "LADOMAT WARNING - 1 Lauf, 1 fehlgeschlagen (MND 90), 0 ohne Ende | laeufe=1 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden=1", 1},
+      {"threshold refused", Refused(0, "20P", 1), {"20P"},
+       "LADOMAT WARNING - 1 Lauf, 1 fehlgeschlagen (20P 90), 0 ohne Ende | laeufe=1 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden=0", 1},
+      {"failed", WholeRun(0, "20P", 1, "95") + WholeRun(2, "KST", 2, "99", 0, 41) + WholeRun(4, "KST", 3, "99"),
+       {},
+       "LADOMAT CRITICAL - 3 Laeufe, 3 fehlgeschlagen (20P 95, KST 99), 0 ohne Ende | laeufe=3 "
+       "fehlgeschlagen=3 ohne_ende=0 geloescht=0 sekunden=43", 2},
+      {"no summary line", WholeRun(0, "20P", 1, "95") + Start(2, "IDN", 2) + Start(3, "KST", 3), {},
+       "LADOMAT CRITICAL - 3 Laeufe, 1 fehlgeschlagen (20P 95), 2 ohne Ende (IDN, KST) | "
+       "laeufe=3 fehlgeschlagen=1 ohne_ende=2 geloescht=0 sekunden=1", 2},
+      {"a summary line without its exit code",
+       Start(0, "KST", 1) + Ended(1, "KST", 1, "importiert", ""), {},
+       "LADOMAT CRITICAL - 1 Lauf, 1 fehlgeschlagen (KST -), 0 ohne Ende | laeufe=1 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden=1", 2},
+      // A job that did not run.
+      {"expected, no run", WholeRun(0, "20P", 1, "0") + Refused(2, "35P", 2), {"KST", "20P", "MND"},
+       "LADOMAT CRITICAL - 2 Laeufe, 1 fehlgeschlagen (35P 90), 0 ohne Ende, erwartet ohne "
+       "Lauf: KST, MND | laeufe=2 fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden=1", 2},
+      {"expected, empty log", "", {"KST"},
+       "LADOMAT CRITICAL - 0 Laeufe, 0 fehlgeschlagen, 0 ohne Ende, erwartet ohne Lauf: KST" +
+           zero, 2},
+      // The line stays one line of ASCII, its text before the '|'.
+      {"a type the log holds as it came", Start(0, "A|\xC3\x84", 1) + Start(1, "B\tC", 2), {},
+       "LADOMAT CRITICAL - 2 Laeufe, 0 fehlgeschlagen, 2 ohne Ende (A\\x7C\\xC3\\x84, B\\x09C) "
+       "| laeufe=2 fehlgeschlagen=0 ohne_ende=2 geloescht=0 sekunden=0", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const logreport::Status status = logreport::MakeStatus(Read({c.log}), {"", c.expected, ""});
+    EXPECT_EQ(status.line, c.line);
+    EXPECT_EQ(status.exitCode, c.exitCode);
+  }
+  // The line names ten of a kind, whatever a log holds, and counts the others.
+  std::string twelve;
+  for (int i = 0; i < 12; ++i) twelve += Start(i, "T" + std::to_string(10 + i), i + 1);
+  const logreport::Status status = logreport::MakeStatus(Read({twelve}), {"", {}, ""});
+  EXPECT_EQ(status.line,
+            "LADOMAT CRITICAL - 12 Laeufe, 0 fehlgeschlagen, 12 ohne Ende (T10, T11, T12, T13, "
+            "T14, T15, T16, T17, T18, T19 und 2 weitere) | laeufe=12 fehlgeschlagen=0 "
+            "ohne_ende=12 geloescht=0 sekunden=0");
+}
+
+// Only the runs that began in the window count, for the status and for the expected types.
+TEST(LogReportTest, MonitorStatusCountsTheRunsOfTheWindow) {
+  const Log log = Read({WholeRun(0, "KST", 1, "99") + Start(2, "IDN", 2) + WholeRun(10, "20P", 3, "0")});
+  struct Case {
+    int since;
+    std::vector<std::string> expected;
+    const char* line;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {0, {}, "LADOMAT CRITICAL - 3 Laeufe, 1 fehlgeschlagen (KST 99), 1 ohne Ende (IDN) | "
+       "laeufe=3 fehlgeschlagen=1 ohne_ende=1 geloescht=0 sekunden=2", 2},
+      {2, {}, "LADOMAT CRITICAL - 2 Laeufe, 0 fehlgeschlagen, 1 ohne Ende (IDN) | laeufe=2 "
+       "fehlgeschlagen=0 ohne_ende=1 geloescht=0 sekunden=1", 2},
+      {3, {"20P"}, "LADOMAT OK - 1 Lauf, 0 fehlgeschlagen, 0 ohne Ende | laeufe=1 "
+       "fehlgeschlagen=0 ohne_ende=0 geloescht=0 sekunden=1", 0},
+      {3, {"20P", "KST"}, "LADOMAT CRITICAL - 1 Lauf, 0 fehlgeschlagen, 0 ohne Ende, erwartet "
+       "ohne Lauf: KST | laeufe=1 fehlgeschlagen=0 ohne_ende=0 geloescht=0 sekunden=1", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.since);
+    const logreport::Status status = logreport::MakeStatus(log, {Stamp(c.since), c.expected, ""});
+    EXPECT_EQ(status.line, c.line);
+    EXPECT_EQ(status.exitCode, c.exitCode);
+  }
+}
+
+// A run without a summary line that began since the time given may still be running: it is
+// named, no finding of its own, and no run without an end.
+TEST(LogReportTest, MonitorStatusNamesTheRunsThatMayStillRun) {
+  const Log log = Read({WholeRun(0, "20P", 1, "95") + Start(5, "IDN", 2) + Start(10, "KST", 3) +
+                        Start(11, "MND", 4)});
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "LADOMAT CRITICAL - 4 Laeufe, 1 fehlgeschlagen (20P 95), 3 ohne Ende (IDN, KST, MND) | "
+           "laeufe=4 fehlgeschlagen=1 ohne_ende=3 geloescht=0 sekunden=1"},
+      {Stamp(6), "LADOMAT CRITICAL - 4 Laeufe, 1 fehlgeschlagen (20P 95), 1 ohne Ende (IDN), 2 "
+                 "laufen (KST, MND) | laeufe=4 fehlgeschlagen=1 ohne_ende=1 geloescht=0 "
+                 "sekunden=1"},
+      {Stamp(5), "LADOMAT WARNING - 4 Laeufe, 1 fehlgeschlagen (20P 95), 0 ohne Ende, 3 laufen "
+                 "(IDN, KST, MND) | laeufe=4 fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden=1"},
+      {Stamp(11), "LADOMAT CRITICAL - 4 Laeufe, 1 fehlgeschlagen (20P 95), 2 ohne Ende (IDN, KST), "
+                  "1 laeuft (MND) | laeufe=4 fehlgeschlagen=1 ohne_ende=2 geloescht=0 sekunden=1"},
+  };
+  for (const auto& [running, line] : cases) {
+    SCOPED_TRACE(running);
+    const logreport::Status status = logreport::MakeStatus(log, {"", {}, running});
+    EXPECT_EQ(status.line, line);
+    EXPECT_EQ(status.exitCode, line.starts_with("LADOMAT WARNING") ? 1 : 2);
+  }
+}
+
 }  // namespace

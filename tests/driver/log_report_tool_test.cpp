@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -327,6 +328,205 @@ TEST(LogReportToolTest, AWrongCallOrALogThatCannotBeReadEndsWith2) {
   EXPECT_THAT(Tool({"--log", "--seit"}, installation.bin).err,
               HasSubstr("\nAufruf: ladomat_check --log [--alt] [--seit 'JJJJ-MM-TT hh:mm'] "
                         "[--meldungen] [Protokolldatei]\n"));
+}
+
+// ---- One status for monitoring (--monitor) ----
+
+// The status word's exit code: OK 0, WARNING 1, CRITICAL 2, UNKNOWN 3.
+int StatusExitCode(const std::string& line) {
+  const std::string words[] = {"LADOMAT OK - ", "LADOMAT WARNING - ", "LADOMAT CRITICAL - ",
+                               "LADOMAT UNKNOWN - "};
+  for (int code = 0; code < 4; ++code) {
+    if (line.starts_with(words[code])) return code;
+  }
+  return -1;
+}
+
+// The guide shows status lines of the tool on its example log, and the README the first: the
+// tool prints exactly these, with the exit code of their status.
+TEST(LogReportToolTest, TheGuidesStatusLinesAreWhatTheToolPrints) {
+  const std::vector<std::string> logs = GuideBlocks("<!-- example log");
+  ASSERT_EQ(logs.size(), 1u);
+  const std::vector<std::string> blocks = GuideBlocks("<!-- example status");
+  ASSERT_EQ(blocks.size(), 1u);
+  Installation installation;
+  WriteFile(installation.log, logs[0]);
+  const std::vector<std::string> lines = Lines(blocks[0]);
+  ASSERT_GE(lines.size(), 4u);
+  for (std::size_t at = 0; at < lines.size(); at += 2) {
+    const std::string& command = lines[at];
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(command.starts_with("> ladomat_check "));
+    ASSERT_LT(at + 1, lines.size());
+    // As the check after the example's runs sees them, whatever the clock of the machine says
+    // of their dates: none of them may still be running.
+    std::vector<std::string> words = Words(command.substr(16));
+    words.insert(words.end(), {"--laufzeit", "0"});
+    const Output output = Tool(words, installation.bin);
+    EXPECT_EQ(output.out, lines[at + 1] + "\n");
+    EXPECT_EQ(output.exitCode, StatusExitCode(lines[at + 1])) << output.err;
+    EXPECT_EQ(output.err, "");
+  }
+  const std::string firstExample = lines[0] + "\n" + lines[1] + "\n";
+  EXPECT_THAT(ReadFile(SourceDir() + "/README.md"), HasSubstr(firstExample));
+}
+
+// A log line's time stamp, minutes before now, local time as the program writes it.
+std::string MinutesAgo(int minutes) {
+  const std::time_t then = std::time(nullptr) - static_cast<std::time_t>(minutes) * 60;
+  std::tm local{};
+  localtime_r(&then, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+std::string HoursAgo(int hours) { return MinutesAgo(hours * 60); }
+
+std::string RunAt(const std::string& stamp, const std::string& type, int pid, int exitCode) {
+  const std::string id = std::to_string(pid);
+  return stamp + " Ladomat: Start Dateityp=" + type + " Prozess=" + id +
+         " Version=1.1.0 Optionen='keine' Quelldatei='in." + type + "' Arbeitsdatei='in.wrk'\n" +
+         stamp + " Ladomat: Ende Dateityp=" + type +
+         (exitCode == 0 ? " Ergebnis=importiert" : " Ergebnis=zurueckgerollt") +
+         " Exitcode=" + std::to_string(exitCode) +
+         " Lieferung=keine gelesen=10 aktualisiert=10 eingefuegt=0 geloescht=3 zko=0 "
+         "fehlerhaft=0 verworfen_aktualisiert=0 verworfen_eingefuegt=0 verworfen_geloescht=0 "
+         "verworfen_zko=0 Versuche=1 Sekunden=2 Prozess=" +
+         id + "\n";
+}
+
+// Without --seit the status covers the last 24 hours, read from the rotated old log too.
+TEST(LogReportToolTest, MonitorCoversTheLastDayOfTheLogAndTheOldLog) {
+  Installation installation;
+  WriteFile(installation.old, RunAt(HoursAgo(30), "KST", 1, 99) + RunAt(HoursAgo(3), "20P", 2, 95));
+  WriteFile(installation.log, RunAt(HoursAgo(1), "IDN", 3, 0));
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--log", "--monitor"},
+       "LADOMAT WARNING - 2 Laeufe, 1 fehlgeschlagen (20P 95), 0 ohne Ende | laeufe=2 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=6 sekunden=4"},
+      // KST's last run is older than a day: its job did not run.
+      {{"--monitor", "--erwartet", "idn, kst", "--log"},
+       "LADOMAT CRITICAL - 2 Laeufe, 1 fehlgeschlagen (20P 95), 0 ohne Ende, erwartet ohne "
+       "Lauf: KST | laeufe=2 fehlgeschlagen=1 ohne_ende=0 geloescht=6 sekunden=4"},
+      {{"--log", "--monitor", "--seit", HoursAgo(31).substr(0, 16), "--erwartet", "IDN,KST"},
+       "LADOMAT CRITICAL - 3 Laeufe, 2 fehlgeschlagen (KST 99, 20P 95), 0 ohne Ende | laeufe=3 "
+       "fehlgeschlagen=2 ohne_ende=0 geloescht=9 sekunden=6"},
+      // A log given by its path: the old log beside it.
+      {{"--log", installation.log, "--monitor", "--erwartet", "IDN"},
+       "LADOMAT WARNING - 2 Laeufe, 1 fehlgeschlagen (20P 95), 0 ohne Ende | laeufe=2 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=6 sekunden=4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size());
+    const Output output = Tool(c.args, installation.bin);
+    EXPECT_EQ(output.out, c.line + "\n");
+    EXPECT_EQ(output.exitCode, StatusExitCode(c.line)) << output.err;
+  }
+  // Before the first rotation there is no old log.
+  fs::remove(installation.old);
+  const Output output = Tool({"--log", "--monitor", "--erwartet", "IDN"}, installation.bin);
+  EXPECT_EQ(output.out,
+            "LADOMAT OK - 1 Lauf, 0 fehlgeschlagen, 0 ohne Ende | laeufe=1 fehlgeschlagen=0 "
+            "ohne_ende=0 geloescht=3 sekunden=2\n");
+  EXPECT_EQ(output.exitCode, 0) << output.err;
+}
+
+// A run without a summary line that began less than --laufzeit minutes ago (30 unless given)
+// may still be running: no finding yet; after that it has no end.
+TEST(LogReportToolTest, MonitorGivesARunTimeToEnd) {
+  Installation installation;
+  const std::string started = MinutesAgo(20) +
+                              " Ladomat: Start Dateityp=MND Prozess=7 Version=1.1.0 "
+                              "Optionen='keine' Quelldatei='in.mnd' Arbeitsdatei='in.wrk'\n";
+  WriteFile(installation.log, RunAt(MinutesAgo(40), "IDN", 3, 0) + started);
+  const std::string totals = " | laeufe=2 fehlgeschlagen=0 ohne_ende=0 geloescht=3 sekunden=2";
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{}, "LADOMAT OK - 2 Laeufe, 0 fehlgeschlagen, 0 ohne Ende, 1 laeuft (MND)" + totals},
+      {{"--laufzeit", "21"},
+       "LADOMAT OK - 2 Laeufe, 0 fehlgeschlagen, 0 ohne Ende, 1 laeuft (MND)" + totals},
+      {{"--laufzeit", "19"},
+       "LADOMAT CRITICAL - 2 Laeufe, 0 fehlgeschlagen, 1 ohne Ende (MND) | laeufe=2 "
+       "fehlgeschlagen=0 ohne_ende=1 geloescht=3 sekunden=2"},
+      {{"--laufzeit", "0"},
+       "LADOMAT CRITICAL - 2 Laeufe, 0 fehlgeschlagen, 1 ohne Ende (MND) | laeufe=2 "
+       "fehlgeschlagen=0 ohne_ende=1 geloescht=3 sekunden=2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> args = {"--log", "--monitor"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Output output = Tool(args, installation.bin);
+    EXPECT_EQ(output.out, c.line + "\n");
+    EXPECT_EQ(output.exitCode, StatusExitCode(c.line)) << output.err;
+  }
+}
+
+// A check that cannot be made is UNKNOWN (3): its reason as the status line and on standard
+// error, without the usage text.
+TEST(LogReportToolTest, MonitorAWrongCallOrALogThatCannotBeReadIsUnknown) {
+  Installation installation;
+  WriteFile(installation.log, kStart + kEnd);
+  const std::string folder = installation.dir / "Quarvelin_php";
+  fs::create_directories(installation.dir / "Quarvelin_php/log/ordner.old");
+  WriteFile(installation.dir / "Quarvelin_php/log/ordner.log", kStart + kEnd);
+  const std::string types = "(Dateitypen: 20P 35P 41P MND IDN SLD KST BKL FTG MST MDT FCD)";
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--log", "--monitor", "--erwartet", "20P,XYZ"},
+       "--erwartet: unbekannter Dateityp 'XYZ' " + types},
+      {{"--log", "--monitor", "--erwartet", "20P,,KST"},
+       "--erwartet: unbekannter Dateityp '' " + types},
+      // A code as the log writes it, not an argument's first three characters.
+      {{"--log", "--monitor", "--erwartet", "20PX"},
+       "--erwartet: unbekannter Dateityp '20PX' " + types},
+      {{"--log", "--monitor", "--erwartet"},
+       "--erwartet braucht Dateitypen, z.B. --erwartet 20P,KST"},
+      {{"--log", "--monitor", "--seit", "gestern"},
+       "--seit braucht eine Zeit 'JJJJ-MM-TT hh:mm' (oder 'JJJJ-MM-TT', 'JJJJ-MM-TT hh:mm:ss')"},
+      {{"--log", "--monitor", "--meldungen"}, "--meldungen gilt nicht mit --monitor"},
+      {{"--log", "--monitor", "--laufzeit", "30m"},
+       "--laufzeit braucht Minuten von 0 bis 10080, z.B. --laufzeit 30"},
+      {{"--log", "--monitor", "--laufzeit", "10081"},
+       "--laufzeit braucht Minuten von 0 bis 10080, z.B. --laufzeit 30"},
+      {{"--log", "--monitor", "--laufzeit"},
+       "--laufzeit braucht Minuten von 0 bis 10080, z.B. --laufzeit 30"},
+      {{"--log", "--monitor", "--warnung"}, "unbekannte Option --warnung"},
+      {{"--log", "--monitor", "a.log", "b.log"}, "--log liest eine Protokolldatei"},
+      {{"--monitor"}, "--monitor gilt nur mit --log"},
+      {{"--monitor", "--log", "fehlt.log"}, "fehlt.log kann nicht gelesen werden: Datei nicht "
+       "gefunden"},
+      {{"--monitor", "--log", folder}, folder + " kann nicht gelesen werden: ist ein Verzeichnis"},
+      {{"--monitor", "--log", installation.dir / "Quarvelin_php/log/ordner.log"},
+       (installation.dir / "Quarvelin_php/log/ordner.old") +
+           " kann nicht gelesen werden: ist ein Verzeichnis"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const Output output = Tool(c.args, installation.bin);
+    EXPECT_EQ(output.exitCode, 3);
+    EXPECT_EQ(output.out, "LADOMAT UNKNOWN - " + c.reason + "\n");
+    EXPECT_EQ(output.err, "ladomat_check: " + c.reason + "\n");
+  }
+  // The report itself has no expected types and no run time.
+  for (const auto& [option, value] : {std::pair{"--erwartet", "20P"}, {"--laufzeit", "20"}}) {
+    const Output report = Tool({"--log", option, value}, installation.bin);
+    EXPECT_EQ(report.exitCode, 2);
+    EXPECT_EQ(report.out, "");
+    EXPECT_TRUE(report.err.starts_with("ladomat_check: " + std::string(option) +
+                                       " gilt nur mit --monitor\n"))
+        << report.err;
+  }
 }
 
 }  // namespace

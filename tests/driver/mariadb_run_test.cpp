@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "db/Odbc.h"
+#include "db/SQLHlp.h"
+#include "driver/Run.h"
+#include "tests/common/FaultyFiles.h"
 #include "tests/common/MariaDbServer.h"
 #include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
@@ -354,6 +358,145 @@ TEST(MariaDbRunTest, AnImpossibleDateFailsTheRunAndThePreviewAlikeOnEveryEngine)
     }
   }
   if (!server.installed()) GTEST_SKIP() << "the MariaDB half: " << server.error();
+}
+
+// The ODBC backend, each connect made once the server has ended the sessions of the account
+// that the program closed: MariaDB ends a session a moment after its client let go of it, and
+// the client does not wait for that (Oracle's logoff does). A session that the program still
+// holds makes the connect wait its full time and then be tried all the same.
+class AfterClosedSessionsEnded : public db::Backend {
+ public:
+  explicit AfterClosedSessionsEnded(const testing_support::LimitedAccount& account)
+      : account_(account) {}
+  int Connect(const db::Login& login, std::unique_ptr<db::Connection>& connection) override {
+    (void)account_.AwaitNoSessions(std::chrono::seconds(2));
+    const int code = real_->Connect(login, connection);
+    diagnostic_ = real_->LastDiagnostic();
+    return code;
+  }
+  std::string DescribeTarget(const db::Login& login) const override {
+    return real_->DescribeTarget(login);
+  }
+
+ private:
+  const testing_support::LimitedAccount& account_;
+  std::unique_ptr<db::Backend> real_ = db::MakeOdbcBackend();
+};
+
+// The program's run in this process, over ODBC, logged in with an account that may hold one
+// session at a time, as an Oracle profile with SESSIONS_PER_USER 1 allows: the run has to let
+// go of a connection before it makes the next. The file system and the waits go through
+// files(), so that a test mends the work file during a wait.
+class OneSessionRun {
+ public:
+  explicit OneSessionRun(const testing_support::MariaDbServer& server)
+      : server_(server), account_(server, "ladomat_eins", 1) {
+    tree_.WriteConfig(account_.user(), server.password(), "ORACLE", server.dsn());
+    deps_.logPath = log_.logPath();
+    deps_.oldLogPath = log_.oldLogPath();
+    deps_.keyFilePath = tree_.root() + "/Files/ladomat.key";
+    deps_.makeSession = [this](const std::string& key) -> std::unique_ptr<db::SessionApi> {
+      return std::make_unique<db::Session>(std::make_unique<AfterClosedSessionsEnded>(account_),
+                                           tree_.root() + "/Files/Quarvelin.Ini", key);
+    };
+  }
+
+  const testing_support::LimitedAccount& account() const { return account_; }
+  testing_support::FaultyFiles& files() { return files_; }
+  std::string WorkFile() const { return tree_.Path("in.wrk"); }
+  std::vector<std::string> Messages() const { return log_.Messages(); }
+  std::string LogText() const { return log_.Text(); }
+
+  int Run(const std::string& content, const std::string& type) {
+    const std::string source = tree_.Put("in.dat", content);
+    return driver::Run({source, type}, deps_);
+  }
+
+ private:
+  const testing_support::MariaDbServer& server_;
+  testing_support::LimitedAccount account_;
+  testing_support::WorkTree tree_;
+  testing_support::FaultyFiles files_;
+  testing_support::LogCapture log_;
+  testing_support::ScopedEnvVar key_{"LADOMAT_KEY", testing_support::WorkTree::kKey};
+  testing_support::ScopedEnvVar database_{"LADOMAT_DB", nullptr};
+  testing_support::ScopedEnvVar tag_{"LADOMAT_LOG_TAG", nullptr};
+  driver::RunDeps deps_ = driver::DefaultRunDeps();
+};
+
+// A unique index on the client names of MND, for a record that fails on it; dropped with the
+// object.
+class UniqueClientNames {
+ public:
+  explicit UniqueClientNames(const testing_support::MariaDbServer& server) : server_(server) {
+    EXPECT_TRUE(server_.RunSql("CREATE UNIQUE INDEX GZS112GZD_name ON GZS112GZD (GzdNam);"));
+  }
+  ~UniqueClientNames() {
+    EXPECT_TRUE(server_.RunSql("DROP INDEX IF EXISTS GZS112GZD_name ON GZS112GZD;"));
+  }
+  UniqueClientNames(const UniqueClientNames&) = delete;
+  UniqueClientNames& operator=(const UniqueClientNames&) = delete;
+
+ private:
+  const testing_support::MariaDbServer& server_;
+};
+
+std::string Client(const std::string& number, const std::string& name) {
+  return testing_support::RecordShapeOf("MND").Line(
+      {"00001", number, name, "1", "20240115083000", "GzImport"});
+}
+
+// A record fails on a unique index and the file is mended during the wait. The reconnect
+// after the failed attempt is the account's only session: the connection of that attempt is
+// rolled back and closed first, and the next attempt imports the mended file.
+TEST(MariaDbRunTest, AOneSessionAccountImportsAfterAFailedAttempt) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  UniqueClientNames index(server);
+  OneSessionRun run(server);
+  ASSERT_TRUE(run.account().created()) << run.account().error();
+
+  run.files().onSleep = [&run](double) {
+    run.files().onSleep = nullptr;
+    testing_support::WriteFile(run.WorkFile(),
+                               Client("00001", "Mandant 1") + Client("00002", "Mandant 2"));
+  };
+  EXPECT_EQ(run.Run(Client("00001", "Mandant 1") + Client("00002", "Mandant 1"), "MND"), 0)
+      << run.LogText();
+  const std::vector<std::string> messages = run.Messages();
+  EXPECT_THAT(messages, Contains(HasSubstr("Fehler in SQL_Gzs112Gzd_Write: -1. Satz: "
+                                           "'0000100002Mandant 1")))
+      << run.LogText();
+  EXPECT_THAT(messages, Contains("1. Versuch zur Wiederherstellung der Datenbankverbindung!"));
+  EXPECT_THAT(messages, Contains("Die Verbindung zur Datenbank wurde wiederhergestellt!"));
+  EXPECT_THAT(messages, Not(Contains(HasSubstr("Fehler dbConnect(dbReconnect)"))));
+  EXPECT_EQ(server.Rows("SELECT GzdNum, GzdNam FROM GZS112GZD ORDER BY 1"),
+            (std::vector<std::vector<std::string>>{{"00001", "Mandant 1"},
+                                                   {"00002", "Mandant 2"}}));
+}
+
+// A connect whose switch to the schema fails holds a connection all the same. The reconnects
+// at the start let go of it first: each of them meets the refusal of the schema again, not
+// the account's limit of one session.
+TEST(MariaDbRunTest, AOneSessionAccountMeetsTheRealCauseOnEveryReconnect) {
+  LADOMAT_REQUIRE_MARIADB();
+  const testing_support::MariaDbServer& server = testing_support::SharedMariaDb();
+  OneSessionRun run(server);
+  ASSERT_TRUE(run.account().created()) << run.account().error();
+  ASSERT_TRUE(server.RunSql("REVOKE ALL ON GZSYSTEM.* FROM 'ladomat_eins'@'localhost';"));
+
+  EXPECT_EQ(run.Run(Client("00001", "Mandant 1"), "MND"), 99) << run.LogText();
+  std::vector<std::string> refusals;
+  for (const std::string& message : run.Messages()) {
+    if (message.rfind("Fehler dbConnect(dbReconnect)!", 0) == 0) refusals.push_back(message);
+  }
+  std::vector<std::string> expected;
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    expected.push_back("Fehler dbConnect(dbReconnect)! RC: -1435 Versuch-Nr.: " +
+                       std::to_string(attempt));
+  }
+  EXPECT_EQ(refusals, expected) << run.LogText();
 }
 
 }  // namespace

@@ -3,17 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/common/MariaDbServer.h"
+#include "tests/common/RecordShape.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
 
 using ::testing::AllOf;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing_support::BinaryDir;
 using testing_support::FileExists;
 using testing_support::Records20P;
@@ -172,6 +176,132 @@ TEST_F(PreviewTest, RefusesWrongArgumentsAndAMissingConnection) {
     EXPECT_THAT(result.output, HasSubstr(c.says));
     EXPECT_FALSE(FileExists(tree.LogPath()));
   }
+}
+
+// A 20P record of the terminal trm, with the values of the ten rows.
+std::string Record20P(const std::string& trm) {
+  return testing_support::RecordShapeOf("20P").Body({trm, "01", "A", "12345", "0600", "0700"}) +
+         "\n";
+}
+
+// The lines of the list of --liste: those of an action, a tab after it.
+std::vector<std::string> ListLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("loeschen\t") || line.starts_with("einfuegen\t")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// --liste: the keys of the rows the import would delete and of the records it would insert,
+// one line each, the first 20 of each action (or as many as asked, or all), in key order, then
+// how many of how many. A control character of a value is escaped, a tab too: every line has
+// the action and the five key columns.
+TEST_F(PreviewTest, ListsTheKeysOfEachActionInKeyOrder) {
+  // 25 rows more that the file does not hold, one with a tab in its terminal; the file writes
+  // TERM0 and TERM1 and inserts 25 new terminals, one with a tab in its name.
+  db.Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < 33) "
+      "INSERT INTO MGSST20P SELECT 'OLD' || i, '01', 'A', '12345', '0600', '0700', '20260101' "
+      "FROM n; INSERT INTO MGSST20P VALUES ('ALT' || char(9) || 'X', '01', 'A', '12345', "
+      "'0600', '0700', '20260101');");
+  std::string content = Records20P(2);
+  for (int i = 10; i < 34; ++i) content += Record20P("NEU" + std::to_string(i));
+  content += Record20P("NEU\tX");
+  auto line = [](const std::string& action, const std::string& trm) {
+    return action + "\t" + trm + "\t01\tA\t12345\t0600";
+  };
+  std::vector<std::string> deleted{line("loeschen", "ALT\\tX")};
+  for (int i = 10; i < 34; ++i) deleted.push_back(line("loeschen", "OLD" + std::to_string(i)));
+  for (int i = 2; i < 10; ++i) deleted.push_back(line("loeschen", "TERM" + std::to_string(i)));
+  // Ordered by the values, not by what shows: the tab comes before the digits.
+  std::vector<std::string> inserted{line("einfuegen", "NEU\\tX")};
+  for (int i = 10; i < 34; ++i) inserted.push_back(line("einfuegen", "NEU" + std::to_string(i)));
+
+  struct Case {
+    std::vector<std::string> options;
+    std::size_t shown;
+    const char* head;
+  };
+  const Case cases[] = {
+      {{"--liste"}, 20, "je Aktion die ersten 20"},
+      {{"--liste", "3"}, 3, "je Aktion die ersten 3"},
+      {{"--liste", "alle"}, 33, "alle"},
+      // Among the program's arguments; "alle" in any letter case.
+      {{"--liste", "ALLE", "/MAXDEL:40"}, 33, "alle"},
+  };
+  const Rows before = db.Rows(kTable);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const auto result = Run(content, c.options);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> expected(deleted.begin(),
+                                      deleted.begin() + static_cast<long>(c.shown));
+    expected.insert(expected.end(), inserted.begin(),
+                    inserted.begin() + static_cast<long>(std::min(c.shown, inserted.size())));
+    EXPECT_EQ(ListLines(result.output), expected) << result.output;
+    EXPECT_THAT(result.output,
+                AllOf(HasSubstr("Liste der Schluessel (" + std::string(c.head) +
+                                ", in Schluesselordnung, durch Tabulatoren getrennt):\n"
+                                "Aktion\tM20Trm\tM20Sch\tM20Tg1\tM20Zz2\tM20Ofv\n"),
+                      HasSubstr("\nGelistet: loeschen " + std::to_string(c.shown) +
+                                " von 33, einfuegen " +
+                                std::to_string(std::min(c.shown, inserted.size())) +
+                                " von 25\n")));
+    ExpectNothingChanged(before);
+  }
+  // The list comes before the summary line; without --liste there is none.
+  const auto plain = Run(content);
+  EXPECT_EQ(ListLines(plain.output), std::vector<std::string>{}) << plain.output;
+  EXPECT_THAT(plain.output, Not(HasSubstr("Gelistet:")));
+}
+
+// An import that stops before its sweep knows nothing of what the sweep would delete; what it
+// inserted up to there is listed. A wrong count is refused like any wrong argument.
+TEST_F(PreviewTest, SaysWhatTheListCannotKnowAndRefusesAWrongCount) {
+  const auto failed = Run(Record20P("NEU1") + "kurz\n", {"--liste"});
+  EXPECT_EQ(failed.exitCode, 1) << failed.output;
+  EXPECT_EQ(ListLines(failed.output),
+            std::vector<std::string>{"einfuegen\tNEU1\t01\tA\t12345\t0600"});
+  EXPECT_THAT(failed.output, HasSubstr("\nGelistet: loeschen unbekannt (der Import bricht vor "
+                                       "dem Abgleich ab), einfuegen 1 von 1\n"));
+  const auto updateMode = Run(Records20P(2), {"UPD", "--liste"});
+  EXPECT_EQ(updateMode.exitCode, 0) << updateMode.output;
+  EXPECT_THAT(updateMode.output,
+              HasSubstr("\nGelistet: loeschen keine (kein Abgleich), einfuegen 0 von 0\n"));
+
+  for (const std::vector<std::string>& options :
+       std::vector<std::vector<std::string>>{{"--liste", "0"},
+                                             {"--liste", "1000000000"},
+                                             {"--liste", "--liste"},
+                                             {"--liste", "2", "--liste"}}) {
+    SCOPED_TRACE(::testing::PrintToString(options));
+    const auto result = Run(Records20P(2), options);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("ladomat_check: --liste "));
+  }
+}
+
+// The preview reads the command line as the run does: it names what the run would ignore, and
+// refuses a lookalike of /MAXDEL, on the type argument or after it, as the run refuses it.
+TEST_F(PreviewTest, ReadsTheArgumentsAsTheRunReadsThem) {
+  tree.Put("in.20p", Records20P(2));
+  const std::map<std::string, std::string> env{{"LADOMAT_DB", db.Setting()}};
+  const auto ignored = tree.Run({"in.20p", "20pxyz", "UDP"}, env);
+  EXPECT_EQ(ignored.exitCode, 0) << ignored.output;
+  EXPECT_THAT(ignored.output,
+              AllOf(HasSubstr("Ladomat: Dateityp-Argument '20pxyz': nur '20P' zaehlt, 'xyz' "
+                              "ignoriert\n"),
+                    HasSubstr("Ladomat: Argument 'UDP' unbekannt, ignoriert\n")));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"in.20p", "20P/MAXDL:5"},
+        std::vector<std::string>{"in.20p", "20P", "/MAX-DEL:5"}}) {
+    const auto refused = tree.Run(args, env);
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_THAT(refused.output, HasSubstr("Ladomat: Ungueltige Loeschgrenze '" + args.back()));
+  }
+  EXPECT_FALSE(FileExists(tree.LogPath()));
 }
 
 // Over ODBC, as in production: the same counts, nothing left in the tables.

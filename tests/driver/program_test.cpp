@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,10 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing_support::FileExists;
 
-// The usage text, byte for byte: the tests' one copy of it. Its lines of the file types are
-// assembled from the registry (each type's usageLine, in usage order), so it stands here as
-// the program prints it for the types it has always known.
+// The usage text, byte for byte: the tests' one copy of it, the added line that names every
+// argument included. Its lines of the file types are assembled from the registry (each type's
+// usageLine, in usage order), so it stands here as the program prints it for the types it has
+// always known.
 constexpr const char* kUsage =
     "\n"
     "******************************************************\n"
@@ -49,7 +52,11 @@ constexpr const char* kUsage =
     "            fcd  f. Datei Funktionscodes\n"
     "/D        : DebugFlag, optional, Ausgabe von Meldungen im DOS-Fenster\n"
     "\n"
-    "Parameterfehler";
+    "Parameterfehler"
+    // The line added after the text above: on a line of its own, ended by a line break.
+    "\n"
+    "Aufruf: Ladomat_Oracle <Quelldatei> <Dateityp> [UPD] [/D] [/MAXDEL:<n>|/MAXDEL:<p>%] - siehe "
+    "README.md\n";
 
 // The usage text of the registered types: kUsage, with the line of each type registered since
 // inserted where its usage order places it among the others. A line of kUsage that no
@@ -138,6 +145,42 @@ TEST(ProgramTest, AnUnusableDatabaseSettingIsReported) {
   EXPECT_EQ(result.exitCode, 99);
   EXPECT_TRUE(FileExists(source));
   EXPECT_THAT(tree.LogMessages(), ElementsAre(HasSubstr("LADOMAT_DB")));
+}
+
+// With LADOMAT_LOG_TAG=1 every line of the run carries its tag, the second line of the length
+// message, which quotes the record with its line break, included; without the tag that line
+// stays as the message writes it.
+TEST(ProgramTest, TheTagStandsOnEveryLineOfTheRun) {
+  const std::regex stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ");
+  for (const char* setting : {"1", "0"}) {
+    SCOPED_TRACE(setting);
+    const bool tagged = std::string(setting) == "1";
+    testing_support::WorkTree tree;
+    testing_support::SqliteDb db;
+    tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZ");
+    tree.Put("in.mnd", "kurz\n");
+    const auto result =
+        tree.Run({"in.mnd", "mnd"}, {{"LADOMAT_DB", db.Setting()}, {"LADOMAT_LOG_TAG", setting}});
+    ASSERT_EQ(result.exitCode, 99) << result.output;
+    const std::string log = tree.LogText();
+    std::smatch start;
+    ASSERT_TRUE(std::regex_search(log, start, std::regex("Start Dateityp=MND Prozess=([0-9]+) ")));
+    const std::string tag = "[MND " + start[1].str() + "] ";
+    std::istringstream lines(log);
+    int continuations = 0;
+    for (std::string line; std::getline(lines, line);) {
+      SCOPED_TRACE(line);
+      const bool continuation = !std::regex_search(line, stamp);
+      continuations += continuation ? 1 : 0;
+      const std::string message = continuation ? line : line.substr(20);
+      EXPECT_EQ(message.starts_with(tag), tagged);
+      if (continuation) {
+        EXPECT_EQ(message, (tagged ? tag : "") + "' Laenge Soll/Ist (130/5)");
+      }
+    }
+    // One for each of the five attempts.
+    EXPECT_EQ(continuations, 5);
+  }
 }
 
 // Started where the log folder does not exist, the run still says why it ended, on standard

@@ -31,6 +31,21 @@ std::string Terminals(int from, int to) {
   return content;
 }
 
+// An MND record of client number of licence 00001.
+std::string Client(int number, const std::string& name) {
+  std::string digits = std::to_string(number);
+  digits.insert(0, 5 - digits.size(), '0');
+  return testing_support::RecordShapeOf("MND").Line(
+      {"00001", digits, name, "1", "20240115083000", "GzImport"});
+}
+
+// MND records of the clients from to to - 1, each with a name of its own.
+std::string Clients(int from, int to) {
+  std::string content;
+  for (int i = from; i < to; ++i) content += Client(i, "Mandant " + std::to_string(i));
+  return content;
+}
+
 class RetryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,9 +54,10 @@ class RetryTest : public ::testing::Test {
     deps_.keyFilePath = dir_ / "ladomat.key";
   }
 
-  int Run(const std::string& content, std::vector<std::string> options) {
+  int Run(const std::string& content, std::vector<std::string> options,
+          const std::string& type = "20P") {
     testing_support::WriteFile(source_, content);
-    std::vector<std::string> args{source_, "20P"};
+    std::vector<std::string> args{source_, type};
     args.insert(args.end(), options.begin(), options.end());
     return driver::Run(args, deps_);
   }
@@ -122,6 +138,34 @@ TEST_F(RetryTest, AFileMendedDuringTheWaitImportsFromTheRunsStart) {
   EXPECT_EQ(Run(Terminals(5, 20) + "kurz\n", {"/MAXDEL:5"}), 0) << log_.Text();
   EXPECT_EQ(RowCount(), 5);
   EXPECT_THAT(Summary(), HasSubstr(" gelesen=5 aktualisiert=5 eingefuegt=0 geloescht=5 "));
+}
+
+// After a database error the run lets go of the failed attempt's connection before it
+// connects again. An attempt that wrote to a table this large holds the whole database file
+// (the transaction outgrew its cache and went into the file), so that a connection beside it
+// could not even read the file: every reconnect would fail on "database is locked". The
+// record that fails on a unique index is mended during the wait.
+TEST_F(RetryTest, AReconnectLetsGoOfTheFailedAttemptsConnectionFirst) {
+  constexpr int kClients = 25000;
+  db_.Exec("CREATE UNIQUE INDEX GZS112GZD_name ON GZS112GZD (GzdNam)");
+  ASSERT_EQ(Run(Clients(0, kClients), {}, "MND"), 0) << log_.Text();
+  std::remove(log_.logPath().c_str());
+
+  const std::string kept = Clients(0, kClients - 1);
+  files_.onSleep = [&](double) {
+    files_.onSleep = nullptr;
+    testing_support::WriteFile(work_, kept + Client(kClients - 1, "Mandant neu"));
+  };
+  EXPECT_EQ(Run(kept + Client(kClients - 1, "Mandant 0"), {}, "MND"), 0) << log_.Text();
+  EXPECT_THAT(log_.Messages(), ::testing::Contains(HasSubstr(
+                                   "Fehler in SQL_Gzs112Gzd_Write: -1. Satz: '0000124999")));
+  EXPECT_THAT(log_.Messages(),
+              ::testing::Contains("Die Verbindung zur Datenbank wurde wiederhergestellt!"));
+  EXPECT_THAT(log_.Messages(),
+              ::testing::Not(::testing::Contains(HasSubstr("Fehler dbConnect(dbReconnect)"))));
+  EXPECT_EQ(db_.Rows("select GzdNam from GZS112GZD where GzdNum = '24999'"),
+            (std::vector<std::vector<std::string>>{{"Mandant neu"}}));
+  EXPECT_THAT(Summary(), HasSubstr(" Versuche=2 "));
 }
 
 }  // namespace

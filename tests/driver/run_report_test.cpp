@@ -164,20 +164,21 @@ TEST_P(RunReportTest, AThresholdStopReportsNoDeletionThatStayed) {
               "verworfen_geloescht=4 verworfen_zko=0 Versuche=1 Sekunden=<s> Prozess=<pid>");
 }
 
-// A work file that never opens was never read: the run ended before anything was written.
-TEST_P(RunReportTest, AWorkFileThatNeverOpensEndsAsAbgebrochen) {
+// A source that is no regular file is never renamed: the run ended before anything was
+// written, and the delivery is still the source (a work file that never opens: RunTest).
+TEST_P(RunReportTest, ASourceThatIsNoRegularFileEndsAsAbgebrochen) {
   tree_.Put("in.20p", "");
   std::filesystem::remove(tree_.Path("in.20p"));
   std::filesystem::create_directory(tree_.Path("in.20p"));
   const WorkTree::Result result = tree_.Run({"in.20p", "20P"}, engine_->Env());
-  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(result.exitCode, 90) << result.output;
   std::vector<std::string> frame;
   for (const std::string& line : testing_support::LogLinesOf(tree_.LogText())) {
     if (testing_support::IsRunFrameLine(line)) frame.push_back(line);
   }
   ASSERT_EQ(frame.size(), 2u);
-  EXPECT_THAT(frame[1], ::testing::HasSubstr(" Ergebnis=abgebrochen Exitcode=99 "
-                                             "Lieferung=Arbeitsdatei gelesen=0 "));
+  EXPECT_THAT(frame[1], ::testing::HasSubstr(" Ergebnis=abgebrochen Exitcode=90 "
+                                             "Lieferung=Quelldatei gelesen=0 "));
 }
 
 // A run that ends before it writes anything (here: no source file) says so.

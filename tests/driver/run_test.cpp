@@ -6,12 +6,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <tuple>
-
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "support/Env.h"
 #include "support/Log.h"
@@ -152,7 +153,7 @@ TEST_F(RunTest, TooFewArgumentsPrintUsageAndTouchNothing) {
     EXPECT_EQ(RunWith(args), 90);
     EXPECT_THAT(out.str(), HasSubstr("** Projekt     : GERAETEZENTRALE                    **\n"));
     EXPECT_THAT(out.str(), HasSubstr("\nBefehlsformat: \nLadomat_<DBSys>.exe  <Quelldatei>  "));
-    EXPECT_THAT(out.str(), ::testing::EndsWith("Fenster\n\nParameterfehler"));
+    EXPECT_THAT(out.str(), HasSubstr("Fenster\n\nParameterfehler\nAufruf: "));
   }
   EXPECT_TRUE(g_events.empty());
   EXPECT_TRUE(FileExists(source));
@@ -237,13 +238,23 @@ TEST_F(RunTest, MaxDelAnywhereAfterTheTypeChangesNoOtherOption) {
   EXPECT_EQ(RunWith({source, "/MAXDEL:7"}), 90);
 }
 
+// "/MAXDEL:5" with its letters in their full-width forms (U+FF2D, U+FF21, ...), alone and on
+// the type argument.
+constexpr const char* kFullWidthMaxDel =
+    "/\xEF\xBC\xAD\xEF\xBC\xA1\xEF\xBC\xB8\xEF\xBC\xA4\xEF\xBC\xA5\xEF\xBC\xAC:5";
+constexpr const char* kFullWidthTypeMaxDel =
+    "20P/\xEF\xBC\xAD\xEF\xBC\xA1\xEF\xBC\xB8\xEF\xBC\xA4\xEF\xBC\xA5\xEF\xBC\xAC:5";
+
 // A value that is not a count or a percentage ends the run before it connects, and so does
 // any misspelling of the option: an argument after the type that holds MAXDEL in any letter
 // case is never ignored like an unknown argument.
 TEST_F(RunTest, ABadMaxDelEndsWith90BeforeTheConnect) {
   for (const char* bad : {"/MAXDEL:", "/MAXDEL:-1", "/MAXDEL:5x", "/MAXDEL:101%", "/MAXDEL:%",
                           "/MAXDEL:1000000000", "/MAXDEL: 5", "/MAXDEL=10", "/MAXDEL10",
-                          "-MAXDEL:10", "/maxdel=50%", "MAXDEL:10", "/MAXDEL", "/x-MaxDel:1"}) {
+                          "-MAXDEL:10", "/maxdel=50%", "MAXDEL:10", "/MAXDEL", "/x-MaxDel:1",
+                          // Lookalikes: a letter dropped, a hyphen, full-width letters, an
+                          // umlaut.
+                          "/MAXDL:5", "/MAX-DEL:5", kFullWidthMaxDel, "/M\xC3\x84XDEL:5"}) {
     SCOPED_TRACE(bad);
     g_events.clear();
     session = std::make_unique<ScriptedSession>();
@@ -263,9 +274,11 @@ TEST_F(RunTest, ABadMaxDelEndsWith90BeforeTheConnect) {
 }
 
 // A threshold written onto the type argument would be lost if only the type's first three
-// characters were read: it is refused like any other bad threshold, before anything happens.
+// characters were read: it is refused like any other bad threshold, before anything happens,
+// and so is any lookalike of it there.
 TEST_F(RunTest, AThresholdOnTheTypeArgumentIsRefused) {
-  for (const char* type : {"20P/MAXDEL:5", "20p/maxdel:0", "20P:/MAXDEL:5", "20PMAXDEL"}) {
+  for (const char* type : {"20P/MAXDEL:5", "20p/maxdel:0", "20P:/MAXDEL:5", "20PMAXDEL",
+                           "20P/MAXDL:5", "20P/MAX-DEL:5", kFullWidthTypeMaxDel}) {
     SCOPED_TRACE(type);
     g_events.clear();
     session = std::make_unique<ScriptedSession>();
@@ -346,6 +359,22 @@ TEST_F(RunTest, TheLogTagNamesEveryLineOfTheRun) {
   EXPECT_TRUE(FileExists(source));
 }
 
+// A path that holds a control character shows it escaped wherever the log quotes it, so that
+// each message stays one line.
+TEST_F(RunTest, ControlCharactersOfAPathShowEscaped) {
+  const std::string missing = dir / "gone\n.20p";
+  const std::string shown = dir / "gone\\n.20p";
+  const std::string shownWork = dir / "gone\\n.wrk";
+  EXPECT_EQ(RunWith({missing, "20P"}), 90);
+  const std::string text = log.Text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;
+  EXPECT_THAT(text, HasSubstr("Quelldatei='" + shown + "' Arbeitsdatei='" + shownWork + "'\n"));
+  EXPECT_THAT(log.Messages(),
+              ElementsAre("Quelldatei auf Server nicht gefunden.",
+                          "Ladomat: [20P <pid>] Die Quelldatei '" + shown + "' kann nicht in '" +
+                              shownWork + "' umbenannt werden: No such file or directory."));
+}
+
 // A source the job's account may not read never replaces an earlier work file.
 TEST_F(RunTest, AnUnreadableSourceKeepsTheEarlierWorkFile) {
   const std::string work = dir / "in.wrk";
@@ -381,10 +410,67 @@ TEST_F(RunTest, DebugModePrintsInsteadOfLogging) {
   EXPECT_FALSE(FileExists(log.logPath()));
 }
 
+// The characters after them are named as ignored.
 TEST_F(RunTest, FileTypeIsTheFirstThreeCharactersInUpperCase) {
   EXPECT_EQ(RunWith({source, "20px"}), 0);
   EXPECT_THAT(log.Messages(),
-              ElementsAre("Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+              ElementsAre("Ladomat: [20P <pid>] Dateityp-Argument '20px': nur '20P' zaehlt, 'x' "
+                          "ignoriert",
+                          "Die Schnittstellendatei vom Dateityp '20P' wurde importiert!"));
+}
+
+// The pattern the README gives for a run's summary line.
+std::regex SummaryPatternOfTheReadme() {
+  std::ifstream in(testing_support::SourceDir() + "/README.md");
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find("`^");
+    if (open == std::string::npos || line.find("Ladomat: Ende ") == std::string::npos) continue;
+    return std::regex(line.substr(open + 1, line.rfind('`') - open - 1));
+  }
+  ADD_FAILURE() << "README.md gives no pattern of the summary line";
+  return std::regex("^$");
+}
+
+// Whatever the type argument holds (a CR that a script with CR LF line ends passes, a line
+// break, nothing, a blank, bytes outside ASCII), each message of the run is one line of the
+// log, and its summary line matches the README's pattern, with the tag and without.
+TEST_F(RunTest, OddTypeArgumentsLeaveOneLinePerMessage) {
+  const std::regex summaryPattern = SummaryPatternOfTheReadme();
+  const std::regex stamp("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} ");
+  const struct {
+    std::string type;
+    int exitCode;
+    std::string shown;  // the type as the log shows it
+  } cases[] = {
+      {"\r", 90, "\\r"},      {"2\n0P", 90, "2\\n0"},         {"", 90, "''"},
+      {"2 P", 90, "2\\x20P"}, {"\xC3\x84", 90, "\\xC3\\x84"}, {"20P\r", 0, "20P"},
+      {"20P\n", 0, "20P"},
+  };
+  for (const char* tagSetting : {"0", "1"}) {
+    testing_support::ScopedEnvVar tag{"LADOMAT_LOG_TAG", tagSetting};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::PrintToString(c.type) + " LADOMAT_LOG_TAG=" + tagSetting);
+      std::remove(log.logPath().c_str());
+      std::remove((dir / "in.wrk").c_str());
+      WriteFile(source, "record\n");
+      session = std::make_unique<ScriptedSession>();
+      EXPECT_EQ(RunWith({source, c.type}), c.exitCode);
+      const std::string text = log.Text();
+      std::istringstream lines(text);
+      std::vector<std::string> messages;
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_search(line, stamp)) << "a line without its stamp: " << line;
+        messages.push_back(line);
+      }
+      ASSERT_FALSE(messages.empty());
+      EXPECT_TRUE(std::regex_match(messages.back(), summaryPattern)) << messages.back();
+      EXPECT_THAT(messages.back(), HasSubstr("Ladomat: Ende Dateityp=" + c.shown + " "));
+      EXPECT_THAT(messages.front(), HasSubstr("Ladomat: Start Dateityp=" + c.shown + " "));
+      if (c.exitCode == 90) {
+        EXPECT_THAT(text, HasSubstr("unbekannter Dateityp " + c.shown + "!\n"));
+      }
+    }
+  }
 }
 
 TEST_F(RunTest, UnknownTypeIsFoundAfterTheRename) {
@@ -425,6 +511,31 @@ TEST_F(RunTest, ASourceThatCannotBeRenamedKeepsTheEarlierWorkFile) {
          WriteFile(work, "old delivery\n");
        },
        readFails + "No such file or directory.", true},
+      {"a dangling link as source, no work file",
+       [&] { std::filesystem::create_symlink(dir / "nowhere.20p", missing); },
+       readFails + "No such file or directory.", false},
+      {"a folder as source, no work file", [&] { std::filesystem::create_directory(missing); },
+       readFails + "Is a directory.", false},
+      // A device reads as an empty file, whose import would empty the table.
+      {"a character device as source",
+       [&] {
+         std::filesystem::create_symlink("/dev/null", missing);
+         WriteFile(work, "old delivery\n");
+       },
+       readFails + "ist keine regulaere Datei.", true},
+      {"a character device as source, no work file",
+       [&] { std::filesystem::create_symlink("/dev/null", missing); },
+       readFails + "ist keine regulaere Datei.", false},
+      // Opens, but its first read fails (the reading process's memory from address 0).
+      {"a source whose read fails",
+       [&] {
+         std::filesystem::create_symlink("/proc/self/mem", missing);
+         WriteFile(work, "old delivery\n");
+       },
+       readFails + "Input/output error.", true},
+      {"a source whose read fails, no work file",
+       [&] { std::filesystem::create_symlink("/proc/self/mem", missing); },
+       readFails + "Input/output error.", false},
       {"a folder in the way of the work name",
        [&] {
          WriteFile(missing, "new delivery\n");
@@ -447,19 +558,77 @@ TEST_F(RunTest, ASourceThatCannotBeRenamedKeepsTheEarlierWorkFile) {
     if (c.earlierWork) {
       EXPECT_EQ(ReadFile(work), "old delivery\n");
     }
+    // A source that is there stays under its own name.
+    if (c.reason.starts_with(readFails)) {
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(missing)));
+      if (!c.earlierWork) {
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(work)));
+      }
+    }
   }
 }
 
-// Without an earlier work file there is nothing to keep: a source that cannot be read is
-// renamed as the run always did, and the attempts say that the work file does not open.
-TEST_F(RunTest, ADanglingLinkWithoutAnEarlierWorkFileFailsItsAttempts) {
-  std::filesystem::remove(source);
-  std::filesystem::create_symlink(dir / "nowhere.20p", source);
+// A work file given as its own source passes the same check before it is imported: no
+// earlier work file is named as kept, since it is the source itself.
+TEST_F(RunTest, AWorkFileGivenAsSourceThatIsNoRegularFileIsNotImported) {
+  const std::string work = dir / "in.wrk";
+  std::filesystem::create_symlink("/dev/null", work);
+  EXPECT_EQ(RunWith({work, "20P"}), 90);
+  EXPECT_THAT(log.Messages(), ElementsAre("Quelldatei auf Server nicht gefunden.",
+                                          "Ladomat: [20P <pid>] Die Quelldatei '" + work +
+                                              "' kann nicht gelesen werden: ist keine "
+                                              "regulaere Datei."));
+  EXPECT_THAT(g_events, ::testing::Not(::testing::Contains(HasSubstr("import:"))));
+}
+
+// Each attempt opens its work file as the source was checked: a device that took the work
+// name during the wait is not read as an empty file.
+TEST_F(RunTest, AnAttemptOpensOnlyARegularWorkFile) {
+  const std::string work = dir / "in.wrk";
+  g_importStatuses = {kWrong};
+  env.onSleep = [&](double) {
+    env.onSleep = nullptr;
+    std::filesystem::remove(work);
+    std::filesystem::create_symlink("/dev/null", work);
+  };
   EXPECT_EQ(RunWith({source, "20P"}), 99);
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "in.wrk"));
   const std::vector<std::string> messages = log.Messages();
-  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Oeffnen der Datei fehlgeschlagen."), 5);
-  EXPECT_THAT(env.sleeps, ElementsAre(10, 10, 10, 10));
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Oeffnen der Datei fehlgeschlagen."), 4);
+  EXPECT_THAT(messages, ::testing::Contains("Ladomat: [20P <pid>] Die Arbeitsdatei '" + work +
+                                            "' kann nicht geoeffnet werden: ist keine "
+                                            "regulaere Datei."));
+  EXPECT_THAT(g_events, ::testing::Contains("import:record\n"));
+}
+
+// A path that the system cannot examine (a stat that fails, here through the file seam)
+// counts as there: the note names the earlier work file as kept, and the summary names the
+// source as the delivery still to be imported.
+TEST_F(RunTest, AFileThatCannotBeExaminedCountsAsThere) {
+  const std::string missing = dir / "gone.20p";
+  env.examineErrors[dir / "gone.wrk"] = EIO;
+  EXPECT_EQ(RunWith({missing, "20P"}), 90);
+  EXPECT_THAT(
+      log.Messages().back(),
+      ::testing::EndsWith("umbenannt werden: No such file or directory. Die Arbeitsdatei '" +
+                          dir / "gone.wrk" + "' eines frueheren Laufs bleibt erhalten."));
+  EXPECT_THAT(log.Lines().back(), HasSubstr(" Exitcode=90 Lieferung=keine "));
+
+  std::remove(log.logPath().c_str());
+  session = std::make_unique<ScriptedSession>();
+  session->openResult = -12154;
+  session->reconnectResults = {db::ReconnectResult::kGaveUp};
+  env.examineErrors[missing] = EIO;
+  EXPECT_EQ(RunWith({missing, "20P"}), 99);
+  EXPECT_THAT(log.Lines().back(), HasSubstr(" Exitcode=99 Lieferung=Quelldatei "));
+}
+
+// A work file that never opens (here through the file seam) was never read: the run ended
+// before anything was written, and the delivery is in the work file.
+TEST_F(RunTest, AWorkFileThatNeverOpensEndsAsAbgebrochen) {
+  env.openErrors[dir / "in.wrk"] = EACCES;
+  EXPECT_EQ(RunWith({source, "20P"}), 99);
+  EXPECT_THAT(log.Lines().back(),
+              HasSubstr(" Ergebnis=abgebrochen Exitcode=99 Lieferung=Arbeitsdatei gelesen=0 "));
 }
 
 TEST_F(RunTest, AWorkFileGivenAsSourceIsImportedNotDeleted) {
@@ -581,9 +750,15 @@ TEST_F(RunTest, WorkFileThatCannotBeOpenedFailsTheAttempt) {
   EXPECT_EQ(g_events.back(), "rollback");
 }
 
+// A folder that took the work name during the wait (a source that is a folder is never
+// renamed).
 TEST_F(RunTest, ADirectoryDoesNotOpenAsWorkFile) {
-  std::filesystem::remove(source);
-  std::filesystem::create_directory(source);
+  g_importStatuses = {kWrong};
+  env.onSleep = [&](double) {
+    env.onSleep = nullptr;
+    std::filesystem::remove(dir / "in.wrk");
+    std::filesystem::create_directory(dir / "in.wrk");
+  };
   EXPECT_EQ(RunWith({source, "20P"}), 99);
   EXPECT_THAT(log.Messages(),
               ::testing::IsSupersetOf(std::vector<std::string>{

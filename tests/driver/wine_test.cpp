@@ -8,10 +8,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -281,6 +284,149 @@ TEST(WineTest, ASourceOnADrivePathWithBlanksAndUmlauts) {
   EXPECT_EQ(server.QueryValue("SELECT COUNT(*) FROM MGSST20P"), "2");
 }
 
+// A source that is no regular file that reads, as wine gives the machine's files to the
+// Windows build: a FIFO (which the Windows build read as an empty file), a device (a link to
+// /dev/null, and Windows' own NUL), a file whose first read fails, a folder. Neither the run
+// nor ladomat_check waits on it; the run ends with 90 after the same lines as on Linux and
+// keeps the source and the earlier work file (the Linux build: HardeningTest).
+TEST(WineTest, ASourceThatIsNoRegularFileIsNeverRenamedOrWaitedOn) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  struct Case {
+    const char* name;
+    std::string source;
+    std::function<void(const std::string& path)> make;  // nullptr: a name Windows knows
+    const char* reason;  // nullptr: the system's words, whatever they are
+  } cases[] = {
+      {"a FIFO", "in.20p",
+       [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "ist keine regulaere Datei"},
+      {"a link to a character device", "in.20p",
+       [](const std::string& path) { fs::create_symlink("/dev/null", path); },
+       "ist keine regulaere Datei"},
+      {"the device NUL", "NUL", nullptr, "ist keine regulaere Datei"},
+      {"a file whose read fails", "in.20p",
+       [](const std::string& path) { fs::create_symlink("/proc/self/mem", path); }, nullptr},
+      {"a folder", "in.20p", [](const std::string& path) { fs::create_directory(path); },
+       "Is a directory"},
+  };
+  const std::string earlier = WithCrLf(testing_support::Records20P(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkTree tree(Windows());
+    tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+    if (c.make) {
+      c.make(tree.Path(c.source));
+      tree.Put("in.wrk", earlier);
+    }
+    const auto run = tree.Start({c.source, "20P"}, server.OdbcEnv());
+    const testing_support::Ending ending = run->Wait(std::chrono::seconds(60));
+    EXPECT_TRUE(ending.exited && ending.code == 90) << ReadFile(tree.OutputPath());
+    const std::vector<std::string> messages = tree.LogMessages();
+    ASSERT_EQ(messages.size(), 2U) << tree.LogText();
+    EXPECT_EQ(messages[0], "Quelldatei auf Server nicht gefunden.");
+    const std::string note = "Ladomat: [20P <pid>] Die Quelldatei '" + c.source +
+                             "' kann nicht gelesen werden: " + (c.reason ? c.reason : "");
+    EXPECT_THAT(messages[1], ::testing::StartsWith(note));
+    if (c.make) {
+      EXPECT_THAT(messages[1], EndsWith(". Die Arbeitsdatei 'in.wrk' eines frueheren Laufs "
+                                        "bleibt erhalten."));
+      EXPECT_TRUE(fs::exists(fs::symlink_status(tree.Path(c.source))));
+      EXPECT_EQ(ReadFile(tree.Path("in.wrk")), earlier);
+    } else {
+      EXPECT_EQ(messages[1], note + ".");
+    }
+
+    testing_support::Spawn check;
+    check.argv = testing_support::WindowsSibling("ladomat_check.exe").command;
+    check.argv.insert(check.argv.end(), {c.source, "20P"});
+    check.workDir = fs::path(tree.Path(c.source)).parent_path().string();
+    check.env = Windows().env;
+    check.outputPath = tree.root() + "/check.out";
+    testing_support::Process process(check);
+    const testing_support::Ending checked = process.Wait(std::chrono::seconds(60));
+    const std::string report = ReadFile(check.outputPath);
+    EXPECT_TRUE(checked.exited && checked.code == 2) << report;
+    EXPECT_THAT(report, HasSubstr("ladomat_check: "));
+    if (c.reason != nullptr) {
+      EXPECT_EQ(report,
+                "ladomat_check: " + c.source + " kann nicht gelesen werden: " +
+                    (std::string(c.reason) == "Is a directory" ? "ist ein Verzeichnis" : c.reason) +
+                    "\r\n");
+    }
+  }
+}
+
+// Faults that wine cannot make of the machine's files, put on the files of a run through the
+// file seam by the programs built for the tests (Ladomat_Oracle_faults of each build, with
+// LADOMAT_TEST_FAULTS): a read of the work file that fails part way through its second record,
+// and a rename of the source that the system refuses. Both builds end alike, with the table
+// as it was and the earlier work file kept.
+TEST(WineTest, AReadAndARenameThatFailEndAsOnLinux) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  ASSERT_TRUE(server.RunSql(
+      "insert into MGSST20P (M20Trm,M20Sch,M20Tg1,M20Zz2,M20Ofv,M20Ofb,M20Dat) values "
+      "('ALT','01','A','12345','0600','0000','2020-01-01 00:00:00');"));
+  const std::string before = server.Snapshot();
+  const std::string records = WithCrLf(testing_support::Records20P(3));
+  const std::string earlier = WithCrLf(testing_support::Records20P(1));
+  struct Case {
+    const char* name;
+    const char* faults;
+    Files files;
+    int exitCode;
+    std::vector<std::string> notes;  // among the messages
+  } cases[] = {
+      {"a read of the work file fails",
+       "read:in.wrk@300",
+       {{"in.20p", records}},
+       99,
+       {"Fehler beim Lesen der Schnittstellendatei.",
+        "Ladomat: [20P <pid>] Die Arbeitsdatei 'in.wrk' kann nicht gelesen werden: "
+        "Input/output error.",
+        "Die Schnittstellendatei vom Dateityp '20P' konnte nicht importiert werden!"}},
+      {"the rename of the source fails",
+       "rename:in.20p",
+       {{"in.20p", records}, {"in.wrk", earlier}},
+       90,
+       {"Quelldatei auf Server nicht gefunden.",
+        "Ladomat: [20P <pid>] Die Quelldatei 'in.20p' kann nicht in 'in.wrk' umbenannt werden: "
+        "Permission denied. Die Arbeitsdatei 'in.wrk' eines frueheren Laufs bleibt erhalten."}},
+  };
+  const Program programs[] = {{{testing_support::BinaryDir() + "/Ladomat_Oracle_faults"}, {}},
+                              testing_support::WindowsSibling("Ladomat_Oracle_faults.exe")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::string>> messages;
+    for (const Program& program : programs) {
+      SCOPED_TRACE(program.command.back());
+      WorkTree tree(program);
+      tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+      for (const auto& [name, content] : c.files) tree.Put(name, content);
+      std::map<std::string, std::string> env = server.OdbcEnv();
+      env["LADOMAT_TEST_FAULTS"] = c.faults;
+      const WorkTree::Result result = tree.Run({"in.20p", "20P"}, env);
+      EXPECT_EQ(result.exitCode, c.exitCode) << result.output << tree.LogText();
+      messages.push_back(tree.LogMessages());
+      for (const std::string& note : c.notes) {
+        EXPECT_THAT(messages.back(), ::testing::Contains(note));
+      }
+      EXPECT_EQ(server.Snapshot(), before);
+      if (c.files.count("in.wrk") != 0) {
+        EXPECT_EQ(ReadFile(tree.Path("in.wrk")), earlier);
+        EXPECT_EQ(ReadFile(tree.Path("in.20p")), records);
+      }
+    }
+    EXPECT_EQ(messages[1], messages[0]);
+  }
+  // The program that is installed has no word of the setting.
+  EXPECT_EQ(ReadFile(Windows().command.back()).find("LADOMAT_TEST_FAULTS"), std::string::npos);
+}
+
 // The Windows build of ladomat_check reads the log that the Windows program wrote (CR LF line
 // ends, the Windows paths) from the program's working directory, and reports it as the Linux
 // build of the tool does.
@@ -326,6 +472,77 @@ TEST(WineTest, CheckToolReportsTheRunsOfTheLog) {
   std::string asOnLinux = WithoutCr(windowsReport);
   asOnLinux.replace(0, asOnLinux.find('\n'), "Protokoll: ../../Quarvelin_php/log/ladomat.log");
   EXPECT_EQ(asOnLinux, linuxReport);
+}
+
+// The Windows build of ladomat_check gives the status for monitoring on the log that the
+// Windows program wrote, as the Linux build does, with the exit code of its status; a
+// scheduled task or a monitoring agent on Windows takes both.
+TEST(WineTest, CheckToolGivesTheMonitoringStatus) {
+  LADOMAT_REQUIRE_WINE();
+  LADOMAT_REQUIRE_MARIADB();
+  const MariaDbServer& server = testing_support::SharedMariaDb();
+  ASSERT_TRUE(server.ResetTables());
+  WorkTree tree(Windows());
+  tree.WriteConfig(server.user(), server.password(), "ORACLE", server.dsn());
+  tree.Put("in.20p", testing_support::Records20P(3, "\r\n"));
+  ASSERT_EQ(tree.Run({"in.20p", "20p"}, server.OdbcEnv()).exitCode, 0) << tree.LogText();
+  ASSERT_EQ(tree.Run({"in.20p", "20p", "/MAXDEL=10"}, server.OdbcEnv()).exitCode, 90);
+  const std::string bin = fs::path(tree.Path("x")).parent_path().string();
+
+  struct Case {
+    Args args;
+    std::string dir;
+    int exitCode;
+    std::string line;  // standard output; with a run's seconds after it, which may vary
+  };
+  const Case cases[] = {
+      {{"--erwartet", "20p"},
+       bin,
+       1,
+       "LADOMAT WARNING - 2 Laeufe, 1 fehlgeschlagen (20P 90), 0 ohne Ende | laeufe=2 "
+       "fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden="},
+      {{"--erwartet", "20P,kst"},
+       bin,
+       2,
+       "LADOMAT CRITICAL - 2 Laeufe, 1 fehlgeschlagen (20P 90), 0 ohne Ende, erwartet ohne "
+       "Lauf: KST | laeufe=2 fehlgeschlagen=1 ohne_ende=0 geloescht=0 sekunden="},
+      {{"--erwartet", "XYZ"},
+       bin,
+       3,
+       "LADOMAT UNKNOWN - --erwartet: unbekannter Dateityp 'XYZ' (Dateitypen: 20P 35P 41P "
+       "MND IDN SLD KST BKL FTG MST MDT FCD)"},
+      // No log yet: the installation's log named as Windows names it.
+      {{},
+       tree.root(),
+       3,
+       "LADOMAT UNKNOWN - ..\\..\\Quarvelin_php\\log\\ladomat.log kann nicht gelesen werden: "
+       "Datei nicht gefunden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing_support::Spawn check;
+    check.argv = Windows().command;
+    check.argv.back() = (fs::path(check.argv.back()).parent_path() / "ladomat_check.exe").string();
+    check.argv.insert(check.argv.end(), {"--log", "--monitor"});
+    check.argv.insert(check.argv.end(), c.args.begin(), c.args.end());
+    check.workDir = c.dir;
+    check.env = Windows().env;
+    check.outputPath = tree.root() + "/monitor.out";
+    fs::remove(check.outputPath);
+    const int onWindows = testing_support::RunProgram(check);
+    const std::string output = ReadFile(check.outputPath);
+    EXPECT_EQ(onWindows, c.exitCode) << output;
+    // Standard output and error together: the one status line, and for UNKNOWN its reason.
+    EXPECT_TRUE(OnlyCrLf(output)) << output;
+    if (c.exitCode == 3) {
+      EXPECT_THAT(output, HasSubstr(c.line + "\r\n"));
+    } else {
+      ASSERT_TRUE(output.starts_with(c.line)) << output;
+      const std::string seconds = output.substr(c.line.size());
+      EXPECT_EQ(seconds.find_first_not_of("0123456789"), seconds.size() - 2) << output;
+      EXPECT_TRUE(seconds.ends_with("\r\n")) << output;
+    }
+  }
 }
 
 }  // namespace

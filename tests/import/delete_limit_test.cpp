@@ -69,7 +69,8 @@ void TenRowsAndAFileOfTwo(const Target& target, testing_support::WorkTree& tree)
     EXPECT_EQ(target.query("select count(*) from MGSST20P"), c.rowsAfter);
     const Lines messages = tree.LogMessages();
     if (c.exitCode == 95) {
-      EXPECT_EQ(messages.size(), 2u) << tree.LogText();
+      // The stop, the rows it names (tests/import/row_keys_test.cpp), the run's failure.
+      EXPECT_EQ(messages.size(), 3u) << tree.LogText();
       EXPECT_THAT(messages, Contains(::testing::StartsWith(
                                 "Ladomat: [20P <pid>] Dateityp '20P': der Abgleich wuerde 8 Zeilen loeschen, "
                                 "erlaubt sind hoechstens ")));
@@ -109,61 +110,64 @@ TEST(DeleteLimitTest, StopsASweepPastTheThresholdOnMariaDb) {
   TenRowsAndAFileOfTwo(OnMariaDb(server), tree);
 }
 
+// The stop of a threshold as the import gives it: deleted rows past allowed ("limit" as the
+// log names the threshold).
+import::ImportError LimitStop(long deleted, long allowed, const std::string& limit) {
+  import::ImportError stop;
+  stop.kind = import::ImportError::Kind::kDeleteLimit;
+  stop.expected = allowed;
+  stop.actual = deleted;
+  stop.fileType = "20P";
+  stop.limit = limit;
+  return stop;
+}
+
 // Each form of the threshold at its edge, on the embedded database: a count allows exactly its
-// number of deleted rows, a percentage p% of the marked rows rounded down (the log shows what
+// number of deleted rows, a percentage p% of the marked rows rounded down (the stop names what
 // it came to).
 TEST(DeleteLimitTest, EachThresholdHoldsAtItsEdge) {
+  using import::DeleteLimit;
+  constexpr DeleteLimit::Kind kRows = DeleteLimit::Kind::kRows;
+  constexpr DeleteLimit::Kind kPercent = DeleteLimit::Kind::kPercent;
   const struct {
     int rows;  // in MGSST20P before the run, every one marked
     int kept;  // records of the file: the sweep deletes rows - kept
-    std::string option;
-    int exitCode;
-    std::string allowed;  // as the refusal names it
+    DeleteLimit limit;
+    import::ImportError stop;  // none where the import passes
   } cases[] = {
       // A count: n deleted rows pass, n + 1 do not.
-      {10, 2, "/MAXDEL:8", 0, ""},
-      {10, 2, "/MAXDEL:7", 95, "7"},
-      {10, 10, "/MAXDEL:0", 0, ""},
-      {10, 9, "/MAXDEL:0", 95, "0"},
+      {10, 2, {kRows, 8}, {}},
+      {10, 2, {kRows, 7}, LimitStop(8, 7, "7")},
+      {10, 10, {kRows, 0}, {}},
+      {10, 9, {kRows, 0}, LimitStop(1, 0, "0")},
       // A percentage that gives a whole number: 80% of 10 is 8.
-      {10, 2, "/MAXDEL:80%", 0, ""},
-      {10, 1, "/MAXDEL:80%", 95, "80% von 10 markierten Zeilen = 8"},
+      {10, 2, {kPercent, 80}, {}},
+      {10, 1, {kPercent, 80}, LimitStop(9, 8, "80% von 10 markierten Zeilen = 8")},
       // Rounded down: 43% of 7 is 3.01, so 3; 42% of 7 is 2.94, so 2 (rounded to the nearest
       // it would allow 3).
-      {7, 4, "/MAXDEL:43%", 0, ""},
-      {7, 4, "/MAXDEL:42%", 95, "42% von 7 markierten Zeilen = 2"},
+      {7, 4, {kPercent, 43}, {}},
+      {7, 4, {kPercent, 42}, LimitStop(3, 2, "42% von 7 markierten Zeilen = 2")},
       // 29% of 7 is 2.03, so 2; 28% of 7 is 1.96, so 1 (rounded up, or to the nearest, 2).
-      {7, 5, "/MAXDEL:29%", 0, ""},
-      {7, 5, "/MAXDEL:28%", 95, "28% von 7 markierten Zeilen = 1"},
+      {7, 5, {kPercent, 29}, {}},
+      {7, 5, {kPercent, 28}, LimitStop(2, 1, "28% von 7 markierten Zeilen = 1")},
       // The ends of the range: 100% allows every row, 0% none.
-      {10, 0, "/MAXDEL:100%", 0, ""},
-      {10, 10, "/MAXDEL:0%", 0, ""},
-      {10, 9, "/MAXDEL:0%", 95, "0% von 10 markierten Zeilen = 0"},
+      {10, 0, {kPercent, 100}, {}},
+      {10, 10, {kPercent, 0}, {}},
+      {10, 9, {kPercent, 0}, LimitStop(1, 0, "0% von 10 markierten Zeilen = 0")},
   };
-  testing_support::SqliteDb db;
-  testing_support::WorkTree tree;
-  tree.WriteConfig("gzimport", "geheim", "ORACLE", "GZDEMO");
-  const std::map<std::string, std::string> env{{"LADOMAT_DB", db.Setting()}};
+  testing_support::EmbeddedImport run;
   for (const auto& c : cases) {
-    const int deleted = c.rows - c.kept;
-    SCOPED_TRACE(c.option + " against " + std::to_string(deleted) + " of " +
+    SCOPED_TRACE(testing::PrintToString(c.limit.kind) + " " + std::to_string(c.limit.value) +
+                 " against " + std::to_string(c.rows - c.kept) + " of " +
                  std::to_string(c.rows) + " marked rows deleted");
-    db.Exec("delete from MGSST20P");
-    tree.Put("all.20p", testing_support::Records20P(c.rows));
-    ASSERT_EQ(tree.Run({"all.20p", "20P"}, env).exitCode, 0) << tree.LogText();
-    std::remove(tree.Path("../../Quarvelin_php/log/ladomat.log").c_str());
-
-    tree.Put("in.20p", c.kept > 0 ? testing_support::Records20P(c.kept) : "");
-    EXPECT_EQ(tree.Run({"in.20p", "20P", c.option}, env).exitCode, c.exitCode) << tree.LogText();
-    EXPECT_EQ(db.Rows("select count(*) from MGSST20P")[0][0],
-              std::to_string(c.exitCode == 0 ? c.kept : c.rows));
-    if (c.exitCode != 0) {
-      EXPECT_THAT(tree.LogMessages(),
-                  Contains(::testing::HasSubstr("der Abgleich wuerde " + std::to_string(deleted) +
-                                                " Zeilen loeschen, erlaubt sind hoechstens " +
-                                                c.allowed + " (/MAXDEL)")))
-          << tree.LogText();
-    }
+    run.db.Exec("delete from MGSST20P");
+    ASSERT_EQ(run.Import("20P", testing_support::Records20P(c.rows)).exitCode, 0);
+    const testing_support::ImportAttempt attempt =
+        run.Attempt("20P", c.kept > 0 ? testing_support::Records20P(c.kept) : "", false, c.limit);
+    EXPECT_EQ(attempt.status, c.stop.Failed() ? import::ImportStatus::kDeleteLimitExceeded
+                                              : import::ImportStatus::kImported);
+    EXPECT_EQ(attempt.error, c.stop);
+    EXPECT_EQ(attempt.counts.swept, c.rows - c.kept);
   }
 }
 

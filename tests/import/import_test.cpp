@@ -1,5 +1,7 @@
 // The import cycle end to end, for every registered file type: the program runs in a working
 // tree on the embedded database, and the tests look at the table, the log and the exit code.
+// Where the point is why an import stopped, the type's importer runs in the test's process and
+// the test compares the failure's value (import::ImportError; its words: import_error_test.cpp).
 // The types come from the registry, their records from their samples (TypeRun); what a type
 // adds has its own section below (20P, 35P, MND) or its own tests (import_types_test.cpp,
 // import_two_layouts_test.cpp).
@@ -17,6 +19,8 @@
 
 namespace {
 
+using import::ImportError;
+using import::ImportStatus;
 using testing_support::WrongLength;
 using testing_support::FileExists;
 using testing_support::FiveFailedAttempts;
@@ -27,6 +31,13 @@ using Lines = std::vector<std::string>;
 Lines Joined(Lines lines, const Lines& more) {
   lines.insert(lines.end(), more.begin(), more.end());
   return lines;
+}
+
+// The lines of a message that runs over two log lines, as one message.
+std::string OneMessage(const Lines& lines) {
+  std::string message;
+  for (const std::string& line : lines) message += (message.empty() ? "" : "\n") + line;
+  return message;
 }
 
 // One working tree and one embedded database, importing files of the registered type of the
@@ -46,6 +57,17 @@ class ImportCycleTest : public ::testing::TestWithParam<std::string>,
   }
   std::string Body(const std::string& key, const std::string& value) const {
     return records.Body(key, value);
+  }
+
+  // Imports content in the test's process and expects it to stop with status and expected,
+  // having logged the lines of expected and swept nothing.
+  void ExpectStopped(const std::string& content, ImportStatus status,
+                     const ImportError& expected) const {
+    const testing_support::ImportAttempt attempt = Attempt(code, content);
+    EXPECT_EQ(attempt.status, status);
+    EXPECT_EQ(attempt.error, expected);
+    EXPECT_EQ(attempt.messages, testing_support::LoggedLines(expected));
+    EXPECT_FALSE(attempt.counts.sweepRan);
   }
 
   const import::FileType& type;
@@ -74,14 +96,12 @@ TEST_P(ImportCycleTest, UpdatesInsertsAndSweeps) {
   EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
 }
 
-// Each attempt reads the file from its start and fails on the same line; the rollback takes
-// the mark and the records written before the line with it.
-TEST_P(ImportCycleTest, WrongLengthFailsFiveAttemptsAndRollsBack) {
+// The import stops on the first line of a wrong length, as it was read, before the sweep.
+TEST_P(ImportCycleTest, ALineOfAWrongLengthStopsTheImportOnIt) {
   Seed({{"OLD", Value(0)}, {"T1", Value(1)}});
-  const Rows before = Snapshot();
   const struct {
     std::string line;
-    std::string asRead;  // the line that the message quotes
+    std::string asRead;  // the line that the import rejects
   } cases[] = {
       {"short line\n", "short line\n"},
       // A read takes the read limit; the rest of the line is read as the next line.
@@ -89,17 +109,27 @@ TEST_P(ImportCycleTest, WrongLengthFailsFiveAttemptsAndRollsBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    ClearLog();
-    auto result =
-        Import(Line("T1", Value(2)) + Line("T2", Value(3)) + c.line + Line("T4", Value(5)));
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(),
-              FiveFailedAttempts(
-                  code, WrongLength(records.LengthMessage(c.asRead, records.ReadLimit()), 3),
-                  false));
-    EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
+    const long limit = static_cast<long>(records.ReadLimit());
+    ExpectStopped(Line("T1", Value(2)) + Line("T2", Value(3)) + c.line + Line("T4", Value(5)),
+                  ImportStatus::kWrongLength, ImportError::WrongLength(type, 3, c.asRead, limit));
   }
+}
+
+// Each attempt reads the file from its start and fails on the same line, which the type's
+// message quotes and the run's note names; the rollback takes the mark and the records
+// written before the line with it.
+TEST_P(ImportCycleTest, WrongLengthFailsFiveAttemptsAndRollsBack) {
+  Seed({{"OLD", Value(0)}, {"T1", Value(1)}});
+  const Rows before = Snapshot();
+  auto result = Import(Line("T1", Value(2)) + Line("T2", Value(3)) + "short line\n" +
+                       Line("T4", Value(5)));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts(
+                code, WrongLength(records.LengthMessage("short line\n", records.ReadLimit()), 3),
+                false));
+  EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
 }
 
 // A record of the full length with its line break behind it, or without one, is read as it
@@ -145,11 +175,10 @@ TEST_P(ImportCycleTest, AcceptsEveryShapeOfRecordAndLineBreak) {
 }
 
 // A Ctrl-Z with data behind it: the import never reads that data, so it must not sweep the
-// rows of the records there. It fails on the line of the Ctrl-Z as on a line of a wrong
+// rows of the records there. It stops on the line of the Ctrl-Z as on a line of a wrong
 // length, whether or not the Ctrl-Z cut off a line of the accepted length.
-TEST_P(ImportCycleTest, CtrlZInsideTheFileFailsFiveAttemptsAndRollsBack) {
+TEST_P(ImportCycleTest, CtrlZInsideTheFileStopsTheImportOnItsLine) {
   Seed({{"OLD", Value(0)}, {"T3", Value(1)}});  // T3: a record behind the Ctrl-Z
-  const Rows before = Snapshot();
   std::string stray = Line("T2", Value(3));
   stray[20] = '\x1A';
   const struct {
@@ -169,18 +198,24 @@ TEST_P(ImportCycleTest, CtrlZInsideTheFileFailsFiveAttemptsAndRollsBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearLog();
-    auto result = Import(c.content);
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(),
-              FiveFailedAttempts(code,
-                                 {"Ladomat: Zeile " + std::to_string(c.line) +
-                                  ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
-                                  "Schnittstellendatei, dahinter folgen weitere Daten!"},
-                                 false));
-    EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
+    ExpectStopped(c.content, ImportStatus::kWrongLength, ImportError::EndMark(c.line));
   }
+}
+
+// The run takes a Ctrl-Z inside the file as a line of a wrong length: five attempts, each
+// with the note on the Ctrl-Z, and the rollback.
+TEST_P(ImportCycleTest, CtrlZInsideTheFileFailsFiveAttemptsAndRollsBack) {
+  Seed({{"OLD", Value(0)}, {"T3", Value(1)}});
+  const Rows before = Snapshot();
+  auto result = Import(Line("T1", Value(2)) + Line("T2", Value(3)) + "\x1A" + Line("T3", Value(4)));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(tree.LogMessages(),
+            FiveFailedAttempts(code,
+                               {"Ladomat: Zeile 3: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
+                                "Schnittstellendatei, dahinter folgen weitere Daten!"},
+                               false));
+  EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
 }
 
 // A run that marks and sweeps deletes every row; in update mode, and for a type without mark
@@ -249,40 +284,41 @@ TEST_P(ImportCycleTest, DatabaseErrorReconnectsRetriesAndRollsBack) {
   EXPECT_TRUE(FileExists(tree.Path("in.wrk")));
 }
 
-// A failing mark, write or sweep: each attempt logs the operation with the code and, on the
-// next line, the database's own message; the run reconnects before the next attempt, and the
-// rollback leaves the table as it was. A sweep fails as a row fails that a child row keeps.
-TEST_P(ImportCycleTest, DatabaseErrorFailsFiveAttemptsAndRollsBack) {
+// A failing mark, write or sweep stops the import under the operation that its registration
+// names, with the type's message, the code and the database's own words; the write on the
+// line of its record. A sweep fails as a row fails that a child row keeps.
+TEST_P(ImportCycleTest, DatabaseErrorStopsTheImportWithTheStatementsFailure) {
   Seed({{"OLD", Value(0)}, {"T1", Value(1)}});
-  const Rows before = Snapshot();
   const std::string second = Line("T2", Value(3));
   const struct {
     bool applies;         // the type runs the statement
     const char* trigger;  // the statement that it stops, and the error it raises
-    Lines failure;
+    ImportError failure;
   } cases[] = {
       {type.mark != nullptr,
        "before update on %s begin select raise(abort, 'ORA-00054: resource busy'); end",
-       Joined(records.MarkFailed(-54), {"Datenbankmeldung: Code 1811: ORA-00054: resource busy"})},
+       ImportError::Mark(records.markOperation, OneMessage(records.MarkFailed(-54)), -54,
+                         "Datenbankmeldung: Code 1811: ORA-00054: resource busy")},
       {true, "before insert on %s begin select raise(abort, 'ORA-00001: unique constraint'); end",
-       Joined(records.WriteFailed(-1, second, records.Values("T2", Value(3))),
-              {"Datenbankmeldung: Code 1811: ORA-00001: unique constraint"})},
+       ImportError::Write(
+           records.writeOperation, 2,
+           OneMessage(records.WriteFailed(-1, second, records.Values("T2", Value(3)))), -1,
+           "Datenbankmeldung: Code 1811: ORA-00001: unique constraint")},
       {type.sweep != nullptr,
        "before delete on %s begin select raise(abort, 'ORA-02292: child record found'); end",
-       Joined(records.SweepFailed(-2292),
-              {"Datenbankmeldung: Code 1811: ORA-02292: child record found"})},
+       ImportError::Sweep(records.sweepOperation, OneMessage(records.SweepFailed(-2292)), -2292,
+                          "Datenbankmeldung: Code 1811: ORA-02292: child record found")},
   };
   for (const auto& c : cases) {
     if (!c.applies) continue;
-    SCOPED_TRACE(c.failure.front());
+    SCOPED_TRACE(c.failure.message);
     std::string trigger = c.trigger;
     trigger.replace(trigger.find("%s"), 2, records.table);
     db.Exec("create trigger failing " + trigger + ";");
-    ClearLog();
-    auto result = Import(Line("T1", Value(2)) + second);
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(code, c.failure, true));
+    const testing_support::ImportAttempt attempt = Attempt(code, Line("T1", Value(2)) + second);
+    EXPECT_EQ(attempt.status, ImportStatus::kDatabaseError);
+    EXPECT_EQ(attempt.error, c.failure);
+    EXPECT_EQ(attempt.messages, testing_support::LoggedLines(c.failure));
     db.Exec("drop trigger failing;");
   }
 }
@@ -306,6 +342,31 @@ TEST_P(MarkingTypeTest, FailedMarkStopsTheImportBeforeItReads) {
                 Joined(records.MarkFailed(-942),
                        {"Datenbankmeldung: Code 1: no such table: main." + records.markTable}),
                 true));
+}
+
+// The types that sweep.
+class SweepingTypeTest : public ImportCycleTest {};
+
+INSTANTIATE_TEST_SUITE_P(Types, SweepingTypeTest,
+                         ::testing::ValuesIn(testing_support::RegisteredTypesWhere(
+                             [](const import::FileType& type) { return type.sweep != nullptr; })),
+                         [](const auto& param) { return param.param; });
+
+// A failing sweep: each attempt logs the operation with the code and, on the next line, the
+// database's own message; the run reconnects before the next attempt, and the rollback leaves
+// the table as it was (the write: DatabaseErrorReconnectsRetriesAndRollsBack; the mark:
+// MarkingTypeTest).
+TEST_P(SweepingTypeTest, FailedSweepFailsFiveAttemptsAndRollsBack) {
+  Seed({{"OLD", Value(0)}, {"T1", Value(1)}});
+  const Rows before = Snapshot();
+  db.Exec("create trigger failing before delete on " + records.table +
+          " begin select raise(abort, 'ORA-02292: child record found'); end;");
+  auto result = Import(Line("T1", Value(2)) + Line("T2", Value(3)));
+  EXPECT_EQ(result.exitCode, 99) << result.output;
+  EXPECT_EQ(Snapshot(), before);
+  const Lines failure = Joined(records.SweepFailed(-2292),
+                               {"Datenbankmeldung: Code 1811: ORA-02292: child record found"});
+  EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts(code, failure, true));
 }
 
 // ---- 20P: three fields trimmed, three kept as they stand -----------------------------------
@@ -447,32 +508,22 @@ TEST_F(ImportMndTest, TheStatusOfARecordDecidesWhetherItsRowSurvives) {
 
 // Without its line break a last line of 129 characters is one short.
 TEST_F(ImportMndTest, LastLineOf129CharactersIsOfWrongLength) {
-  Seed({{"OLD", "Alt GmbH"}});
-  const Rows before = Snapshot();
   const std::string last = records.Body("T2", "Zweite");
-  auto result = Import(records.Line("T1", "Erste") + last);
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(
-                "MND",
-                WrongLength({"Falsche Satzlaenge! '" + last + "' Laenge Soll/Ist (130/129)"}, 2),
-                false));
+  const testing_support::ImportAttempt attempt = Attempt("MND", records.Line("T1", "Erste") + last);
+  EXPECT_EQ(attempt.status, ImportStatus::kWrongLength);
+  EXPECT_EQ(attempt.error, ImportError::WrongLength(records.type, 2, last, 130));
 }
 
 TEST_F(ImportMndTest, TimeStampThatIsNoDateFailsTheWrite) {
-  Seed({{"OLD", "Alt GmbH"}});
-  const Rows before = Snapshot();
   const std::string bad =
       records.shape.Body({"00003", "00001", "Monat 13", "1", "20241301000000", "Admin"});
-  auto result = Import(records.Line("T1", "Erste") + bad + "\n");
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts("MND",
-                               {"Fehler in SQL_Gzs112Gzd_Write: -1843. Satz: '" + bad, "' ",
-                                "Datenbankmeldung: Code 1: ORA-01843: not a valid month"},
-                               true));
+  const testing_support::ImportAttempt attempt =
+      Attempt("MND", records.Line("T1", "Erste") + bad + "\n");
+  EXPECT_EQ(attempt.status, ImportStatus::kDatabaseError);
+  EXPECT_EQ(attempt.error,
+            ImportError::Write("SQL_Gzs112Gzd_Write", 2,
+                               "Fehler in SQL_Gzs112Gzd_Write: -1843. Satz: '" + bad + "\n' ",
+                               -1843, "Datenbankmeldung: Code 1: ORA-01843: not a valid month"));
 }
 
 }  // namespace

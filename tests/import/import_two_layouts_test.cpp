@@ -134,11 +134,9 @@ TEST_P(TwoLayoutsTest, EachLineChoosesItsLayoutByItsLength) {
   }
 }
 
-// Every attempt fails on the same line, and the message names the longer length; the rollback
-// takes the mark and the records written before the line with it.
-TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
+// A line of neither length stops the import on it, the longer length expected.
+TEST_P(TwoLayoutsTest, LineOfAnotherLengthStopsTheImport) {
   Seed({{"OLD", Value(0)}, {"T1", Value(1)}});
-  const Rows before = Snapshot();
   const std::string fullShort = FullShortRecord("T3", Value(4));
   const std::string longMinusOne = LongLine("T3", Value(4)).substr(0, shape.longLength - 1);
   const struct {
@@ -154,35 +152,29 @@ TEST_P(TwoLayoutsTest, LineOfAnotherLengthFailsFiveAttemptsAndRollsBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shape);
-    ClearLog();
-    auto result = Import(LongLine("T1", Value(2)) + ShortLine("T2", Value(3)) + c.line +
-                         (c.line == longMinusOne ? "" : LongLine("T4", Value(5))));
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(tree.LogMessages(),
-              FiveFailedAttempts(
-                  code, WrongLength(records.LengthMessage(c.asRead, shape.longLength), 3),
-                  false));
+    const testing_support::ImportAttempt attempt =
+        Attempt(code, LongLine("T1", Value(2)) + ShortLine("T2", Value(3)) + c.line +
+                          (c.line == longMinusOne ? "" : LongLine("T4", Value(5))));
+    EXPECT_EQ(attempt.status, import::ImportStatus::kWrongLength);
+    EXPECT_EQ(attempt.error,
+              import::ImportError::WrongLength(records.type, 3, c.asRead,
+                                               static_cast<long>(shape.longLength)));
+    EXPECT_FALSE(attempt.counts.sweepRan);
   }
 }
 
 // A stray Ctrl-Z that cuts a long record to the short length leaves a line that the length
 // check accepts: only the Ctrl-Z itself tells that the records behind it were never read,
 // and their rows (T3) must not be swept.
-TEST_P(TwoLayoutsTest, CtrlZCuttingALongRecordToTheShortLengthFailsAndRollsBack) {
+TEST_P(TwoLayoutsTest, CtrlZCuttingALongRecordToTheShortLengthStopsTheImport) {
   Seed({{"OLD", Value(0)}, {"T3", Value(1)}});
-  const Rows before = Snapshot();
   std::string cut = LongLine("T2", Value(3));
   cut[shape.length] = '\x1A';
-  auto result = Import(LongLine("T1", Value(2)) + cut + LongLine("T3", Value(4)));
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(code,
-                               {"Ladomat: Zeile 2: Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
-                                "Schnittstellendatei, dahinter folgen weitere Daten!"},
-                               false));
-  EXPECT_TRUE(testing_support::FileExists(tree.Path("in.wrk")));
+  const testing_support::ImportAttempt attempt =
+      Attempt(code, LongLine("T1", Value(2)) + cut + LongLine("T3", Value(4)));
+  EXPECT_EQ(attempt.status, import::ImportStatus::kWrongLength);
+  EXPECT_EQ(attempt.error, import::ImportError::EndMark(2));
+  EXPECT_FALSE(attempt.counts.sweepRan);
 }
 
 // The long-only columns of a short record are NULL. Where they are updated columns, the short

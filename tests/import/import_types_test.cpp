@@ -159,22 +159,47 @@ TEST_F(IdnTest, FailedInsertNamesTheAwn) {
                          true));
 }
 
-// The length message quotes the line up to where the PIN could start, never the PIN: in a
-// line two characters longer than the short record, the PIN may stand two characters early
-// (a long record that lost two of them), so the quote ends at 140.
-TEST_F(IdnTest, WrongLengthKeepsThePinOutOfTheLog) {
+// A line of a wrong length is misaligned: characters lost or gained anywhere may have moved
+// the PIN to any place in it, or into the rest of an over-long line, which is read as a line
+// of its own. The length message quotes none of its characters, in the log and on the console
+// of debug mode; the line number and the lengths still say where the line is.
+TEST_F(IdnTest, AMisalignedLineQuotesNoneOfItsCharacters) {
   Identity id;
-  id.pin = "SECRETPIN12345";
-  const std::string line = RecordShapeOf("IDN").Body(IdnValues(id)) + "XY\n";  // 366 characters
-  auto result = Import("idn", line);
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  EXPECT_EQ(tree.LogText().find("SECRETPIN"), std::string::npos);
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts("IDN",
-                               WrongLength({"Falsche Satzlaenge! '" + line.substr(0, 140) +
-                                            "' Laenge Soll/Ist (368/366)"},
-                                           1),
-                               false));
+  id.pin = "Qz8PIN4711";
+  // A record that lost characters in front of the PIN (in AswNam) and gained some behind it
+  // (in AswAan).
+  const auto misaligned = [](std::string line, std::size_t lost, const std::string& gained) {
+    line.insert(200, gained);
+    return line.erase(100, lost);
+  };
+  const std::string longRecord = IdnLong(id, "K1");  // 368 characters
+  const struct {
+    const char* what;
+    std::string line;
+    long actual;
+  } cases[] = {
+      {"lost before the PIN", misaligned(longRecord, 5, ""), 363},
+      {"gained behind the PIN", misaligned(IdnShort(id), 0, "xyz"), 367},
+      {"lost before, gained behind", misaligned(longRecord, 5, "xyz"), 366},
+      {"more lost than gained", misaligned(longRecord, 10, "xxxxxxxx"), 366},
+      // The first 368 characters are read as a record (blanks where the PIN was); the rest,
+      // the PIN at its start, as the next line.
+      {"the rest of an over-long line", std::string(longRecord).insert(142, 240, ' '), 240},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message =
+        "Falsche Satzlaenge! '***' Laenge Soll/Ist (368/" + std::to_string(c.actual) + ")";
+    ClearLog();
+    auto result = Import("idn", c.line);
+    EXPECT_EQ(result.exitCode, 99) << result.output;
+    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("IDN", WrongLength({message}, 1), false));
+    EXPECT_EQ(tree.LogText().find("Qz8"), std::string::npos);
+    result = Import("idn", c.line, {"/D"});
+    EXPECT_EQ(result.exitCode, 99);
+    EXPECT_NE(result.output.find(message + "\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Qz8"), std::string::npos);
+  }
 }
 
 std::string Today() { return testing_support::LocalTimeNow().substr(0, 10); }
@@ -247,18 +272,17 @@ class SldTest : public TypeRun {
         "insert into O2002TSW (TswIdn,TswSto,TswW01,TswAmp) values "
         "('I1','S0','0','A0'),('OLD','S0','0','A0');");
   }
-  // Imports content into the seeded table, which must refuse it: five failed attempts that
-  // each log failure, exit 99, the table as it was.
-  void ExpectRefused(const std::string& content, const Lines& failure) {
+  // Imports content into the seeded table, which must refuse it with failure, before the
+  // sweep.
+  void ExpectRefused(const std::string& content, const import::ImportError& failure) {
     db.Exec("delete from O2002TSW;");
     Seed();
-    const Rows before = Tsw();
-    ClearLog();
-    auto result = Import("sld", content);
-    EXPECT_EQ(result.exitCode, 99) << result.output;
-    EXPECT_EQ(Tsw(), before);
-    EXPECT_EQ(tree.LogMessages(), FiveFailedAttempts("SLD", failure, false));
+    const testing_support::ImportAttempt attempt = Attempt("SLD", content);
+    EXPECT_EQ(attempt.status, import::ImportStatus::kWrongLength);
+    EXPECT_EQ(attempt.error, failure);
+    EXPECT_FALSE(attempt.counts.sweepRan);
   }
+  const import::FileType& type = import::FindFileType("SLD")->type;
 };
 
 // The mark is "*DEL" in TswSto; a record that carries "*DEL" itself is written and swept.
@@ -301,28 +325,23 @@ TEST_F(SldTest, TheFirstLineChoosesTheRecordLength) {
   }
 }
 
+// The length that the first line chose is the one expected of every other line.
 TEST_F(SldTest, LinesOfTheOtherLengthAreRejected) {
   const std::string longRecord = SldLong("I2", "S2", "4,0", "AMP2");
   const struct {
     const char* what;
     std::string content;
-    Lines failure;
+    import::ImportError failure;
   } cases[] = {
       {"short record in a long file",
        SldLong("I1", "S1", "8,0", "AMP1") + SldShort("I2", "S2", "4,0"),
-       WrongLength({"Falsche Satzlaenge! '" + SldBody("I2", "S2", "4,0"),
-                    "' Laenge Soll/Ist (432/427)"},
-                   2)},
+       import::ImportError::WrongLength(type, 2, SldShort("I2", "S2", "4,0"), 432)},
       // The long record reads as its first 427 characters; the rest comes back as a line.
-      {"long record in a short file",
-       SldShort("I1", "S1", "8,0") + longRecord,
-       WrongLength({"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"},
-                   2)},
+      {"long record in a short file", SldShort("I1", "S1", "8,0") + longRecord,
+       import::ImportError::WrongLength(type, 2, longRecord.substr(427), 427)},
       // An empty first line chooses 427 whatever follows.
-      {"empty first line",
-       "\n" + longRecord,
-       WrongLength({"Falsche Satzlaenge! '" + longRecord.substr(427, 4), "' Laenge Soll/Ist (427/5)"},
-                   2)},
+      {"empty first line", "\n" + longRecord,
+       import::ImportError::WrongLength(type, 2, longRecord.substr(427), 427)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -346,9 +365,7 @@ TEST_F(SldTest, CtrlZInsideTheFileFailsAfterTheLengthChoice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectRefused(c.content, {"Ladomat: Zeile " + std::to_string(c.line) +
-                              ": Strg-Z (Dateiende-Zeichen 0x1A) innerhalb der "
-                              "Schnittstellendatei, dahinter folgen weitere Daten!"});
+    ExpectRefused(c.content, import::ImportError::EndMark(c.line));
   }
 }
 
@@ -530,16 +547,11 @@ TEST_F(BklTest, UpdateModeSkipsTheMarkButNotTheSweep) {
 // Without its line break a last line of 66 characters is one short.
 TEST_F(BklTest, LastLineWithoutLineBreakIsOneShort) {
   Seed();
-  const Rows before = Awb();
-  auto result = Import("bkl", BklLine("A1", "J") + BklBody("A2", "J"));
-  EXPECT_EQ(result.exitCode, 99) << result.output;
-  EXPECT_EQ(Awb(), before);
-  EXPECT_EQ(tree.LogMessages(),
-            FiveFailedAttempts(
-                "BKL",
-                WrongLength({"Falsche Satzlaenge! '" + BklBody("A2", "J") + "' Laenge Soll/Ist (67/66)"},
-                            2),
-                false));
+  const testing_support::ImportAttempt attempt =
+      Attempt("BKL", BklLine("A1", "J") + BklBody("A2", "J"));
+  EXPECT_EQ(attempt.status, import::ImportStatus::kWrongLength);
+  EXPECT_EQ(attempt.error, import::ImportError::WrongLength(import::FindFileType("BKL")->type, 2,
+                                                             BklBody("A2", "J"), 67));
 }
 
 }  // namespace

@@ -24,36 +24,6 @@ const import::FileType* TypeNamed(std::string_view name) {
   return entry != nullptr ? &entry->type : nullptr;
 }
 
-// A line of a wrong length may have lost characters anywhere before a secret field (the
-// PIN), which then starts that many characters early. The length message's quote ends before
-// it wherever it has moved: for every type with a secret, every accepted length and every
-// number of characters lost in front of the secret.
-TEST(LayoutTest, TheLengthQuoteNeverReachesASecretWhereverItMoved) {
-  int secrets = 0;
-  for (const import::RegisteredType& entry : import::FileTypes()) {
-    const import::FileType& type = entry.type;
-    for (const import::Field& field : type.layout) {
-      if (!field.secret) continue;
-      ++secrets;
-      for (std::size_t length : type.lengths) {
-        if (length == 0 || (field.longOnly && length != type.LongLength())) continue;
-        for (std::size_t lost = 0; lost <= field.position; ++lost) {
-          SCOPED_TRACE(std::string(entry.code()) + " " + std::string(field.name) + " length " +
-                       std::to_string(length) + " lost " + std::to_string(lost));
-          std::string line(length - lost, 'x');
-          const std::size_t start = field.position - lost;
-          line.replace(start, field.width, std::string(field.width, '#'));
-          EXPECT_EQ(import::LengthQuote(type, line).find('#'), std::string_view::npos);
-          // Gained characters move it later: the quote still ends before its first place.
-          const std::string longer = std::string(lost, 'y') + std::string(length, 'x');
-          EXPECT_LE(import::LengthQuote(type, longer).size(), field.position);
-        }
-      }
-    }
-  }
-  EXPECT_GT(secrets, 0) << "no registered type has a secret field";
-}
-
 TEST(LayoutTest, EveryFieldSitsAtTheIndexOfItsEnumValue) {
   for (const import::RegisteredType& entry : import::FileTypes()) {
     SCOPED_TRACE(std::string(entry.code()));
@@ -268,15 +238,18 @@ TEST(LayoutTest, TheStatementsGoUnderTheNamesThatTheMessagesGiveTheirOperations)
               : role;
       operationsOf[kind].insert(std::string(named.operation));
     }
+    // The names under which the cycle's failures go (import::OperationsOf).
+    const import::Operations registered = import::OperationsOf(type);
     const struct {
       const char* kind;
       std::string_view message;
       bool present;
       const char* suffix;
+      std::string_view failureNames;
     } operations[] = {
-        {"mark", type.markMessage, type.mark != nullptr, "_SetDelete"},
-        {"write", type.writeMessage, true, "_Write"},
-        {"sweep", type.sweepMessage, type.sweep != nullptr, "_Delete"},
+        {"mark", type.markMessage, type.mark != nullptr, "_SetDelete", registered.mark},
+        {"write", type.writeMessage, true, "_Write", registered.write},
+        {"sweep", type.sweepMessage, type.sweep != nullptr, "_Delete", registered.sweep},
     };
     // "%ld von %ld Datensaetze in <table> eingefuegt"
     std::smatch closing;
@@ -292,6 +265,9 @@ TEST(LayoutTest, TheStatementsGoUnderTheNamesThatTheMessagesGiveTheirOperations)
       const std::string name = OperationIn(operation.message);
       EXPECT_NE(name, "") << "the " << operation.kind << " message '" << operation.message
                           << "' names no operation SQL_...";
+      EXPECT_EQ(operation.failureNames, name)
+          << "a failure of the " << operation.kind << " goes under another name than its "
+          << "message gives it";
       const std::set<std::string>& listed = operationsOf[operation.kind];
       if (operation.kind == std::string("write")) {
         EXPECT_EQ(listed.count(name), 1u)

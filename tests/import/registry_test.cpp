@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/Run.h"
+#include "driver/CommandLine.h"
 #include "import/Importers.h"
 #include "support/Text.h"
 #include "tests/common/ExpectedRows.h"
