@@ -266,7 +266,9 @@ RecordResult WriteRecord(Cycle& cycle, const Record& record, std::string_view li
   if (LastWriteOutcome() == WriteOutcome::kUpdated) ++cycle.counts.updated;
   if (LastWriteOutcome() == WriteOutcome::kInserted) {
     ++cycle.counts.inserted;
-    if (cycle.context.keys != nullptr) cycle.context.keys->NoteInserted(type, record);
+    if (cycle.context.keys != nullptr && cycle.operations.key != nullptr) {
+      cycle.context.keys->NoteInserted(*cycle.operations.key, record);
+    }
   }
   return RecordResult::kDone;
 }
@@ -369,7 +371,7 @@ class CycleSteps {
     const bool skipped =
         context().updateMode && type().updateMode == UpdateModeEffect::kNoMarkNoSweep;
     if (type().sweep == nullptr || skipped) return true;
-    const RowKey* key = RowKeyOf(type());
+    const RowKey* key = cycle_.operations.key;
     const bool listsKeys = key != nullptr && key->ListsSwept();
     if (context().keys != nullptr) ListSweptKeys(listsKeys ? key : nullptr);
     // A run with a threshold sets a savepoint before the sweep, so that a stop can take the

@@ -218,12 +218,17 @@ enum class LengthChoice {
              // is then read again from its start
 };
 
+struct RowKey;
+
 // The names of a type's mark, write and sweep operations, as its registration lists its
 // statements (import/Importers.h: OperationsOf); empty where it has none.
 struct Operations {
   std::string_view mark;
   std::string_view write;  // of its update and insert
   std::string_view sweep;
+  // The type's key (import/RowKeys.h), by which a /MAXDEL stop names the rows its sweep would
+  // delete and an import lists what it inserted; nullptr where the type lists no keys.
+  const RowKey* key = nullptr;
 };
 
 // The state of one import, handed to the hooks of a type.

@@ -1,6 +1,7 @@
 #include "import/Importers.h"
 
 #include <algorithm>
+#include <map>
 
 // How the types come together without a list kept by hand: import/CMakeLists.txt finds every
 // Import<type>.cpp of import/ and writes TypeFiles.inc, one LADOMAT_TYPE_FILE(<type>) per file
@@ -64,8 +65,34 @@ std::vector<const RegisteredType*> FileTypesInUsageOrder() {
   return types;
 }
 
+namespace {
+
+// The sweep's statement of a registration, or an empty text.
+std::string_view SweepText(const RegisteredType& entry) {
+  for (const TypeStatement& named : entry.statements) {
+    if (named.role == "sweep" && named.statement != nullptr) return named.statement->text;
+  }
+  return {};
+}
+
+}  // namespace
+
+const RowKey* RowKeyOf(const FileType& type) {
+  static const std::map<const FileType*, RowKey> keys = [] {
+    std::map<const FileType*, RowKey> made;
+    for (const RegisteredType& entry : Registered()) {
+      RowKey key = MakeRowKey(entry.type.layout, entry.key, SweepText(entry));
+      if (!key.fields.empty()) made.emplace(&entry.type, std::move(key));
+    }
+    return made;
+  }();
+  const auto found = keys.find(&type);
+  return found != keys.end() ? &found->second : nullptr;
+}
+
 Operations OperationsOf(const FileType& type) {
   Operations operations;
+  operations.key = RowKeyOf(type);
   for (const RegisteredType& entry : Registered()) {
     if (&entry.type != &type) continue;
     for (const TypeStatement& named : entry.statements) {

@@ -32,6 +32,7 @@
 
 #include "import/Cycle.h"
 #include "import/Record.h"
+#include "import/RowKeys.h"
 
 namespace import {
 
@@ -49,6 +50,11 @@ struct TypeStatement {
 // first update or insert (a role that holds "update" or "insert"), its "sweep"; empty for one
 // it lacks, and all three for a type that is not registered.
 Operations OperationsOf(const FileType& type);
+
+// The key of a registered type, made from its registration (its key fields, its layout and
+// its sweep); nullptr for a type that is not registered or lists no keys (no key fields, or
+// a key that names a secret field or a field without a column).
+const RowKey* RowKeyOf(const FileType& type);
 
 // The importer of a type: the import cycle with its description and its operations' names.
 template <const FileType& kType>

@@ -1,23 +1,13 @@
 #include "import/RowKeys.h"
 
 #include <iterator>
-#include <map>
 #include <utility>
 
-#include "import/Importers.h"
 #include "support/Log.h"
 #include "support/Text.h"
 
 namespace import {
 namespace {
-
-// The sweep's statement of a registration, or an empty text.
-std::string_view SweepText(const RegisteredType& entry) {
-  for (const TypeStatement& named : entry.statements) {
-    if (named.role == "sweep" && named.statement != nullptr) return named.statement->text;
-  }
-  return {};
-}
 
 // "delete  from <table>  where <condition>" as "select <columns> from <table>  where
 // <condition> order by <columns>"; empty for a sweep that is no DELETE.
@@ -35,12 +25,12 @@ std::string SweptQuery(std::string_view sweep, const std::string& columns) {
   return "select " + columns + " " + std::string(rest) + " order by " + columns;
 }
 
-// The key of a registration; fields left empty where it lists no keys.
-RowKey MakeRowKey(const RegisteredType& entry) {
+}  // namespace
+
+RowKey MakeRowKey(Layout layout, std::span<const int> keyFields, std::string_view sweep) {
   RowKey key;
-  const Layout layout = entry.type.layout;
   std::string columns;
-  for (const int field : entry.key) {
+  for (const int field : keyFields) {
     if (field < 0 || static_cast<std::size_t>(field) >= layout.size()) return {};
     const Field& described = layout[static_cast<std::size_t>(field)];
     // A secret is never listed; a field in brackets has no column.
@@ -50,23 +40,9 @@ RowKey MakeRowKey(const RegisteredType& entry) {
     columns += (columns.empty() ? "" : ",") + std::string(described.name);
   }
   if (key.fields.empty()) return {};
-  key.sweptQuery = SweptQuery(SweepText(entry), columns);
+  key.sweptQuery = SweptQuery(sweep, columns);
   return key;
 }
-
-const std::map<const FileType*, RowKey>& RowKeys() {
-  static const std::map<const FileType*, RowKey> keys = [] {
-    std::map<const FileType*, RowKey> made;
-    for (const RegisteredType& entry : FileTypes()) {
-      RowKey key = MakeRowKey(entry);
-      if (!key.fields.empty()) made.emplace(&entry.type, std::move(key));
-    }
-    return made;
-  }();
-  return keys;
-}
-
-}  // namespace
 
 std::string RowKey::ColumnNames() const {
   std::string names;
@@ -82,12 +58,6 @@ KeyValues RowKey::Of(const Record& record) const {
   values.reserve(fields.size());
   for (const int field : fields) values.push_back(record[static_cast<std::size_t>(field)]);
   return values;
-}
-
-const RowKey* RowKeyOf(const FileType& type) {
-  const std::map<const FileType*, RowKey>& keys = RowKeys();
-  const auto found = keys.find(&type);
-  return found != keys.end() ? &found->second : nullptr;
 }
 
 std::string JoinedKey(const KeyValues& key) {
@@ -143,13 +113,9 @@ int SelectSweptKeys(db::Connection& db, const RowKey& key, std::size_t limit,
   return db.SelectRows(key.sweptQuery, {}, limit, keys);
 }
 
-void KeyListing::NoteInserted(const FileType& type, const Record& record) {
-  if (insertedType_ != &type) {
-    insertedType_ = &type;
-    insertedKey_ = RowKeyOf(type);
-  }
-  if (insertedKey_ == nullptr || limit_ == 0) return;
-  inserted_.insert(insertedKey_->Of(record));
+void KeyListing::NoteInserted(const RowKey& key, const Record& record) {
+  if (limit_ == 0) return;
+  inserted_.insert(key.Of(record));
   if (inserted_.size() > limit_) inserted_.erase(std::prev(inserted_.end()));
 }
 

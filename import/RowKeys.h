@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,13 +19,11 @@
 
 namespace import {
 
-struct FileType;
-
 // The values of a row's key columns, in key order, as the database holds them (a column
 // that holds NULL as an empty text).
 using KeyValues = std::vector<std::string>;
 
-// The key of a registered type, made from its registration.
+// The key of a type, made from its registration (RowKeyOf, import/Importers.h).
 struct RowKey {
   std::vector<int> fields;                // the key fields, in key order
   std::vector<std::string_view> columns;  // their columns, as the layout names them
@@ -42,9 +41,11 @@ struct RowKey {
   KeyValues Of(const Record& record) const;
 };
 
-// The key of type, or nullptr for a type that is not registered, has no key, or whose key
-// names a secret field or a field without a column: such a type lists no keys.
-const RowKey* RowKeyOf(const FileType& type);
+// The key of a type whose layout is layout, of the fields keyFields (in key order), whose
+// sweep runs the statement sweep; no fields where it lists no keys: a key that names a
+// secret field or a field without a column, or none at all. The registry makes the key of
+// every registered type (RowKeyOf, import/Importers.h).
+RowKey MakeRowKey(Layout layout, std::span<const int> keyFields, std::string_view sweep);
 
 // A key as one text: its values joined by "/", their control characters escaped
 // ("TERM1501/01/A/12   /0600").
@@ -91,8 +92,8 @@ class KeyListing {
     sweptCode_ = code;
     sweptListed_ = true;
   }
-  // A record that the import inserted, of type.
-  void NoteInserted(const FileType& type, const Record& record);
+  // A record that the import inserted, with key the key of its type.
+  void NoteInserted(const RowKey& key, const Record& record);
 
   // Whether the sweep's rows were selected (the sweep ran), and the code of that select.
   bool sweptListed() const { return sweptListed_; }
@@ -108,8 +109,6 @@ class KeyListing {
   int sweptCode_ = 0;
   bool sweptListed_ = false;
   std::multiset<KeyValues> inserted_;
-  const FileType* insertedType_ = nullptr;
-  const RowKey* insertedKey_ = nullptr;
 };
 
 }  // namespace import
