@@ -88,6 +88,11 @@ quickstart
 # shellcheck disable=SC2016  # the README's text, backquotes and all
 readme_block 'A second run of `scripts/quickstart.sh`' '```text' >"$tmp/expected"
 while IFS= read -r line; do prints "$line"; done <"$tmp/expected"
+# And the block has the line of every sample the quick start imports (a new file type's too).
+while IFS= read -r line; do
+  grep -qxF -- "$line" "$tmp/expected" ||
+    fail "$step: README.md does not show the line '$line' in the block of the second run"
+done < <(grep -E '^[a-z0-9]+: exit ' "$tmp/out")
 [ "$(sqlite3 "$work/gzsystem.db" "select count(*) from KEPT")" = 1 ] ||
   fail "$step: the database was not kept"
 for f in Files/Quarvelin.Ini Files/Quarvelin.Ini.bak; do

@@ -106,12 +106,15 @@ TypeRecords::TypeRecords(const std::string& typeCode)
         keyFields.push_back(field);
       }
     }
+    // The field whose value the tests change: a text (a number or a date field would refuse
+    // the tests' values) that the update sets and its condition does not name.
     const auto value = std::find_if(set.begin(), set.end(), [&](int host) {
-      return named.statement->binds[static_cast<std::size_t>(host)].kind ==
-                 import::Bind::Kind::kText &&
+      const import::Bind& bind = named.statement->binds[static_cast<std::size_t>(host)];
+      return bind.kind == import::Bind::Kind::kText &&
+             type.layout[static_cast<std::size_t>(bind.index)].kind == import::FieldKind::kText &&
              std::find(compared.begin(), compared.end(), host) == compared.end();
     });
-    EXPECT_NE(value, set.end()) << code << ": the update sets no field that its condition "
+    EXPECT_NE(value, set.end()) << code << ": the update sets no text field that its condition "
                                 << "does not name: " << text;
     if (value != set.end()) {
       valueField =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/common/ImportLog.h"
+#include "tests/common/RegisteredTypes.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -477,7 +478,9 @@ TEST(LogReportToolTest, MonitorAWrongCallOrALogThatCannotBeReadIsUnknown) {
   const std::string folder = installation.dir / "Quarvelin_php";
   fs::create_directories(installation.dir / "Quarvelin_php/log/ordner.old");
   WriteFile(installation.dir / "Quarvelin_php/log/ordner.log", kStart + kEnd);
-  const std::string types = "(Dateitypen: 20P 35P 41P MND IDN SLD KST BKL FTG MST MDT FCD)";
+  std::string types = "(Dateitypen:";
+  for (const std::string& code : testing_support::RegisteredTypeCodes()) types += " " + code;
+  types += ")";
   struct Case {
     std::vector<std::string> args;
     std::string reason;

@@ -23,6 +23,7 @@
 #include "support/Log.h"
 #include "tests/common/ExpectedRows.h"
 #include "tests/common/MariaDbServer.h"
+#include "tests/common/RegisteredTypes.h"
 #include "tests/common/WorkTree.h"
 
 namespace {
@@ -488,6 +489,10 @@ TEST(WineTest, CheckToolGivesTheMonitoringStatus) {
   ASSERT_EQ(tree.Run({"in.20p", "20p"}, server.OdbcEnv()).exitCode, 0) << tree.LogText();
   ASSERT_EQ(tree.Run({"in.20p", "20p", "/MAXDEL=10"}, server.OdbcEnv()).exitCode, 90);
   const std::string bin = fs::path(tree.Path("x")).parent_path().string();
+  std::string codes;
+  for (const std::string& code : testing_support::RegisteredTypeCodes()) {
+    codes += (codes.empty() ? "" : " ") + code;
+  }
 
   struct Case {
     Args args;
@@ -509,8 +514,7 @@ TEST(WineTest, CheckToolGivesTheMonitoringStatus) {
       {{"--erwartet", "XYZ"},
        bin,
        3,
-       "LADOMAT UNKNOWN - --erwartet: unbekannter Dateityp 'XYZ' (Dateitypen: 20P 35P 41P "
-       "MND IDN SLD KST BKL FTG MST MDT FCD)"},
+       "LADOMAT UNKNOWN - --erwartet: unbekannter Dateityp 'XYZ' (Dateitypen: " + codes + ")"},
       // No log yet: the installation's log named as Windows names it.
       {{},
        tree.root(),

@@ -177,9 +177,9 @@ TEST_P(SweepTest, DeletesTheStaleRowsOfItsTableWhereItSweepsAndKeepsEveryRowOfTh
 
 // ---- The README's word on update mode -------------------------------------------------------
 
-// The bullet of the README on UPD, its lines joined by blanks.
-std::string UpdateModeBullet() {
-  std::ifstream in(testing_support::SourceDir() + "/README.md");
+// The bullet on UPD of a guide (its path under the source tree), its lines joined by blanks.
+std::string UpdateModeBullet(const std::string& path) {
+  std::ifstream in(testing_support::SourceDir() + "/" + path);
   std::string text;
   bool inside = false;
   for (std::string line; std::getline(in, line);) {
@@ -237,20 +237,28 @@ const char* Effect(import::UpdateModeEffect effect) {
   return "?";
 }
 
-// The README tells the operators what UPD does to each type: "20P, 35P, 41P: no row is
-// marked or deleted. BKL: ... ". Every registered type stands in it, with what its
-// description declares (the test above holds each type to its description), and a type that
-// neither marks nor sweeps is named as one that never marks or deletes.
-TEST(UpdateModeReadmeTest, SaysWhatUpdateModeDoesToEveryRegisteredType) {
-  const std::string bullet = UpdateModeBullet();
-  ASSERT_FALSE(bullet.empty()) << "README.md has no bullet \"- `UPD`\" under \"Running\"";
+// The README and the deployment guide tell the operators what UPD does to each type: "20P,
+// 35P, 41P: no row is marked or deleted. BKL: ... ". Every registered type stands in each, with
+// what its description declares (the test above holds each type to its description), and a
+// type that neither marks nor sweeps is named as one that never marks or deletes.
+class UpdateModeReadmeTest : public ::testing::TestWithParam<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Guides, UpdateModeReadmeTest,
+                         ::testing::Values("README.md", "docs/deployment.md"),
+                         [](const auto& param) {
+                           return param.param == "README.md" ? "Readme" : "DeploymentGuide";
+                         });
+
+TEST_P(UpdateModeReadmeTest, SaysWhatUpdateModeDoesToEveryRegisteredType) {
+  const std::string& path = GetParam();
+  const std::string bullet = UpdateModeBullet(path);
+  ASSERT_FALSE(bullet.empty()) << path << " has no bullet \"- `UPD`\"";
   const std::map<std::string, std::string> said = SaidOfEachType(bullet);
   for (const import::RegisteredType& entry : import::FileTypes()) {
     const std::string code(entry.code());
     const auto it = said.find(code);
     if (it == said.end()) {
-      ADD_FAILURE() << "README.md, \"Running\": the bullet on UPD does not say what update mode "
-                       "does to "
+      ADD_FAILURE() << path << ": the bullet on UPD does not say what update mode does to "
                     << code << ": " << bullet;
       continue;
     }
@@ -258,11 +266,11 @@ TEST(UpdateModeReadmeTest, SaysWhatUpdateModeDoesToEveryRegisteredType) {
     const char* effect =
         sweepless ? Effect(import::UpdateModeEffect::kNone) : Effect(entry.type.updateMode);
     EXPECT_TRUE(it->second.starts_with(effect))
-        << "README.md says of " << code << " in update mode: \"" << it->second
+        << path << " says of " << code << " in update mode: \"" << it->second
         << "\"; its description declares: \"" << effect << "\"";
     if (sweepless) {
       EXPECT_NE(it->second.find(code + " never marks or deletes"), std::string::npos)
-          << "README.md does not say that " << code << " never marks or deletes: " << it->second;
+          << path << " does not say that " << code << " never marks or deletes: " << it->second;
     }
   }
 }
