@@ -238,10 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
 // A stop names the first ten keys that the sweep would have deleted, in key order, before the
 // run rolls back: a note after the stop's own line, its keys on further notes where one line
 // of the log cannot hold them all.
+// A type that never sweeps deletes nothing: the threshold never stops it, and no note names
+// rows.
 TEST_P(KeyListTest, AStopNamesTheFirstTenRowsTheSweepWouldHaveDeleted) {
-  if (keyed.entry.type.sweep == nullptr) GTEST_SKIP() << code << " never sweeps";
   SeedTwelveRows();
   if (HasFatalFailure()) return;
+  if (keyed.entry.type.sweep == nullptr) {
+    const auto imported = Import(keyed.Line("K05"), {"/MAXDEL:0"});
+    EXPECT_EQ(imported.exitCode, 0) << imported.output << run.LogText();
+    EXPECT_EQ(run.LogText().find("Der Abgleich wuerde"), std::string::npos) << run.LogText();
+    return;
+  }
   const auto stopped = Import(keyed.Line("K05"), {"/MAXDEL:0"});
   ASSERT_EQ(stopped.exitCode, 95) << stopped.output << run.LogText();
 
