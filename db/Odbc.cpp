@@ -240,14 +240,24 @@ class OdbcConnection : public MaskingConnection {
   int Rollback() override { return EndTransaction(SQL_ROLLBACK); }
 
  private:
-  int ExecuteBound(std::string_view statement, const HostVars& hosts) override {
+  // Forgets the words of the call before, prepares the statement (once per connection),
+  // binds the hosts and executes it. prepared is left nullptr when the statement did not
+  // prepare; otherwise the caller closes its cursor.
+  int PrepareAndExecute(std::string_view statement, const HostVars& hosts, Prepared*& prepared) {
     ForgetLastCall();
-    Prepared* prepared = nullptr;
+    prepared = nullptr;
     int rc = Prepare(statement, prepared);
     if (rc != kSqlOk) return rc;
-    const Checker check = Check(SQL_HANDLE_STMT, prepared->stmt.get());
     rc = Bind(*prepared, hosts);
-    if (rc == kSqlOk) rc = check(SQLExecute(prepared->stmt.get()));
+    if (rc != kSqlOk) return rc;
+    return Check(SQL_HANDLE_STMT, prepared->stmt.get())(SQLExecute(prepared->stmt.get()));
+  }
+
+  int ExecuteBound(std::string_view statement, const HostVars& hosts) override {
+    Prepared* prepared = nullptr;
+    int rc = PrepareAndExecute(statement, hosts, prepared);
+    if (prepared == nullptr) return rc;
+    const Checker check = Check(SQL_HANDLE_STMT, prepared->stmt.get());
     if (rc == kSqlOk && prepared->countsRows) {
       SQLLEN rows = 0;
       rc = check(SQLRowCount(prepared->stmt.get(), &rows));
@@ -261,14 +271,11 @@ class OdbcConnection : public MaskingConnection {
 
   int SelectBound(std::string_view statement, const HostVars& hosts, std::string& out,
                   std::size_t outBufferSize) override {
-    ForgetLastCall();
     Prepared* prepared = nullptr;
-    int rc = Prepare(statement, prepared);
-    if (rc != kSqlOk) return rc;
+    int rc = PrepareAndExecute(statement, hosts, prepared);
+    if (prepared == nullptr) return rc;
     SQLHSTMT stmt = prepared->stmt.get();
     const Checker check = Check(SQL_HANDLE_STMT, stmt);
-    rc = Bind(*prepared, hosts);
-    if (rc == kSqlOk) rc = check(SQLExecute(stmt));
     if (rc == kSqlOk) rc = check(SQLFetch(stmt));
     if (rc == kSqlOk) {
       // The buffer of the host: what does not fit is cut off.
@@ -288,15 +295,12 @@ class OdbcConnection : public MaskingConnection {
 
   int SelectRowsBound(std::string_view statement, const HostVars& hosts, std::size_t maxRows,
                       std::vector<std::vector<std::string>>& rows) override {
-    ForgetLastCall();
     rows.clear();
     Prepared* prepared = nullptr;
-    int rc = Prepare(statement, prepared);
-    if (rc != kSqlOk) return rc;
+    int rc = PrepareAndExecute(statement, hosts, prepared);
+    if (prepared == nullptr) return rc;
     SQLHSTMT stmt = prepared->stmt.get();
     const Checker check = Check(SQL_HANDLE_STMT, stmt);
-    rc = Bind(*prepared, hosts);
-    if (rc == kSqlOk) rc = check(SQLExecute(stmt));
     SQLSMALLINT columns = 0;
     if (rc == kSqlOk) rc = check(SQLNumResultCols(stmt, &columns));
     while (rc == kSqlOk && rows.size() < maxRows) {
