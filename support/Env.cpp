@@ -121,6 +121,23 @@ int RegularFileError(const struct stat& info) {
   return S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
 }
 
+// The stream of a descriptor opened without waiting, which it takes over, with waiting
+// switched back on: a file reads and writes as ever once it is open. A null stream, the
+// descriptor closed and errno telling why, when that fails.
+UniqueFile BlockingStream(int fd, const char* mode) {
+  UniqueFile file;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    file.reset(::fdopen(fd, mode));
+  }
+  if (!file) {
+    const int failed = errno;
+    ::close(fd);
+    errno = failed;
+  }
+  return file;
+}
+
 // Opens a regular file, after links are followed, without waiting: anything else is refused
 // by its status before it is opened (no device is ever opened), and the file that opened is
 // looked at again, in case another took its name in between. A FIFO would otherwise hold the
@@ -131,17 +148,13 @@ int OpenRegularFile(const std::string& path, UniqueFile& file) {
   if (const int error = RegularFileError(info); error != 0) return error;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
-  int error = ::fstat(fd, &info) != 0 ? errno : RegularFileError(info);
-  // A regular file reads as ever once it is open.
-  const int flags = error == 0 ? ::fcntl(fd, F_GETFL) : -1;
-  if (error == 0 && (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) error = errno;
-  if (error == 0) {
-    file.reset(::fdopen(fd, "rb"));
-    if (file) return 0;
-    error = errno;
+  if (const int error = ::fstat(fd, &info) != 0 ? errno : RegularFileError(info); error != 0) {
+    ::close(fd);
+    return error;
   }
-  ::close(fd);
-  return error != 0 ? error : EIO;
+  errno = 0;
+  file = BlockingStream(fd, "rb");
+  return file ? 0 : (errno != 0 ? errno : EIO);
 }
 #endif
 
@@ -192,18 +205,7 @@ std::unique_ptr<AppendableFile> AppendSystemFile(const std::string& path, int& e
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY |
                                           O_CLOEXEC,
                         0666);
-  UniqueFile file;
-  if (fd >= 0) {
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
-      file.reset(::fdopen(fd, "a"));
-    }
-    if (!file) {
-      const int failed = errno;
-      ::close(fd);
-      errno = failed;
-    }
-  }
+  UniqueFile file = fd >= 0 ? BlockingStream(fd, "a") : UniqueFile();
 #endif
   if (!file) {
     error = errno != 0 ? errno : EIO;
