@@ -31,18 +31,7 @@ LogState& State() {
   return state;
 }
 
-std::string TimeStamp() {
-  std::time_t now = CurrentEnv().Now();
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S", &local);
-  return text.data();
-}
+std::string TimeStamp() { return LocalTimeText(CurrentEnv().Now()); }
 
 // A run that cannot log (started in the wrong folder, without the right to write the log
 // folder, a full disk) still says why it ended: on standard error, once naming the log file.
@@ -72,6 +61,18 @@ void Rotate(LogState& state) {
 }
 
 }  // namespace
+
+std::string LocalTimeText(std::time_t time) {
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &time);
+#else
+  localtime_r(&time, &local);
+#endif
+  std::array<char, 32> text{};
+  std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S", &local);
+  return text.data();
+}
 
 void SetLogPaths(std::string logPath, std::string oldLogPath) {
   State().logPath = std::move(logPath);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace support {
 // Operators' tools read the log by these limits; keep them as they are.
 inline constexpr std::uint64_t kLogSizeLimit = 10485760;  // 0xA00000: rotate above this
 inline constexpr std::size_t kLogLineLimit = 503;         // time stamp, blank and message
+
+// A time in the local time as the log stamps its lines: "2026-12-14 03:00:01".
+std::string LocalTimeText(std::time_t time);
 
 // The fixed log paths, relative to the working directory.
 inline constexpr std::string_view kLogPath = "..\\..\\Quarvelin_php\\log\\ladomat.log";

@@ -594,16 +594,7 @@ Status UnknownStatus(std::string_view reason) {
 }
 
 std::string StampBefore(std::time_t now, long seconds) {
-  const std::time_t then = now - static_cast<std::time_t>(seconds);
-  std::tm local{};
-#if defined(_WIN32)
-  localtime_s(&local, &then);
-#else
-  localtime_r(&then, &local);
-#endif
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S", &local);
-  return text.data();
+  return support::LocalTimeText(now - static_cast<std::time_t>(seconds));
 }
 
 }  // namespace logreport

@@ -819,10 +819,7 @@ std::string ParseExpected(std::string_view list, std::vector<std::string>& expec
         list.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
     while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    std::string code(item);
-    for (char& c : code) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string code = support::Uppercased(item);
     if (code.empty() || import::FindFileType(code) == nullptr) {
       return "--erwartet: unbekannter Dateityp '" + support::EscapedControls(item) +
              "' (Dateitypen: " + TypeCodes() + ")";
